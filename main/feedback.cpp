@@ -1,0 +1,74 @@
+#include "main/mdi_form1.h"
+
+#include "toolkit/application.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+// Each icon's highlight frame and pictures: the normal one, the one shown while pressed and the
+// one shown once hovered (0: the icon has none).
+struct IconFeedback {
+    std::string_view icon;
+    int frame;
+    int normal;
+    int pressed;
+    int hovered;
+};
+
+// clang-format off
+constexpr std::array<IconFeedback, 8> IconFeedbackTable = {{
+    // icon     frame normal pressed hovered
+    {"Image4",  0,    5,     1,      0},
+    {"Image8",  1,    8,     6,      0},
+    {"Image7",  2,    9,     7,      0},
+    {"Image6",  3,    2,     0,      0},
+    {"Image5",  4,    4,     10,     0},
+    {"Image1",  5,    3,     0,      0},
+    {"Image2",  6,    11,    0,      12},
+    {"Image3",  7,    13,    0,      14},
+}};
+// clang-format on
+
+} // namespace
+
+void MDIForm1::HideAllHighlights() {
+    for (int i = 0; i < 8; ++i)
+        Shape5(i).setVisible(false);
+}
+
+void MDIForm1::connectFeedback() {
+    for (const IconFeedback& row : IconFeedbackTable) {
+        auto& icon = static_cast<tk::Image&>(*Picture1.find(row.icon));
+        icon.events.mouseMove = [this, &icon, row](const tk::MouseEvent&) {
+            HideAllHighlights();
+            Shape5(row.frame).setVisible(true);
+            if (row.hovered)
+                icon.setPicture(ImageList1.item(row.hovered));
+        };
+        if (row.pressed) {
+            icon.events.mouseDown = [this, &icon, row](const tk::MouseEvent&) {
+                icon.setPicture(ImageList1.item(row.pressed));
+            };
+            icon.events.mouseUp = [this, &icon, row](const tk::MouseEvent&) {
+                icon.setPicture(ImageList1.item(row.normal));
+            };
+        }
+    }
+}
+
+// The bare strip takes every frame away and turns hovered icons back to normal.
+void MDIForm1::Picture1_MouseMove() {
+    HideAllHighlights();
+    for (const IconFeedback& row : IconFeedbackTable)
+        if (row.hovered)
+            static_cast<tk::Image&>(*Picture1.find(row.icon)).setPicture(ImageList1.item(row.normal));
+}
+
+void MDIForm1::MDIForm1_MouseMove() { HideAllHighlights(); }
+
+void MDIForm1::Image4_Click() {
+    Shape5(0).setVisible(false);
+    tk::Application::instance().msgBox("Click Cut", tk::MsgBoxStyle::OkOnly);
+}

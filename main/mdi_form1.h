@@ -1,0 +1,61 @@
+#pragma once
+
+#include "toolkit/main_window.h"
+#include "toolkit/menu.h"
+#include "toolkit/pane.h"
+#include "toolkit/picture_list.h"
+
+#include <string>
+
+// The main window: the hand-built strip along the top, the menu tree with the strip's popup, and
+// the standard toolbar along the bottom. The dialogs hook their handlers into the items and events
+// exposed here.
+class MDIForm1 {
+public:
+    MDIForm1();
+    MDIForm1(const MDIForm1&) = delete;
+    MDIForm1& operator=(const MDIForm1&) = delete;
+
+    // Loads the saved positions, then shows the window centred on the screen.
+    void show() { window.show(); }
+
+    tk::MainWindow window;
+    tk::PictureList ImageList1;
+
+    tk::PicturePane& Picture1;
+    tk::Image &Image1, &Image2, &Image3, &Image4, &Image5, &Image6, &Image7, &Image8;
+    tk::Shape &Shape1, &Shape2;
+    tk::Line &Line3, &Line8;
+    tk::Label& Label1;
+    tk::Shape& Shape5(int index) const;
+
+    tk::Menu &mnuFile, &mnuView, &mnuEditToolbar1, &mnuRemoveIconToolbar;
+    tk::MenuItem &mnuOpen, &mnuNew, &mnuSave, &mnuPrint, &mnuExit;
+    tk::MenuItem& mnuHideToolbar;
+    tk::MenuItem &mnuEditToolbar, &mnuOpenIcon, &mnuNewIcon, &mnuSaveIcon, &mnuRestoreToolbar;
+    tk::MenuItem &mnuPaletColor, &mnuAbout;
+
+    void HideAllHighlights();
+    bool IsFirstIconRemoved() const;
+    void ApplyIconPresentLayout();
+    void ApplyIconRemovedLayout();
+    void ToggleFirstIcon();
+
+    // The About box's text, built afresh each time.
+    static std::string aboutText();
+
+private:
+    void MDIForm1_Load();
+    void MDIForm1_Unload();
+    void MDIForm1_MouseMove();
+    void Picture1_MouseDown(int button);
+    void Picture1_MouseMove();
+    void Label1_MouseDown(int button);
+    void Image4_Click();
+    void mnuHideToolbar_Click();
+    void mnuAbout_Click();
+
+    void connectFeedback();
+    void showStripPopup(int button);
+    void applyLayout(bool removed);
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "toolkit/pane.h"
+#include "toolkit/types.h"
+
+#include <array>
+#include <string_view>
+
+// The strip's elements with their design values, front first: an element earlier in the table is
+// drawn over the later ones. Geometry is Left, Top, Width, Height, or X1, Y1, X2, Y2 for a line.
+struct StripElement {
+    std::string_view name;
+    tk::Element::Kind kind;
+    float a, b, c, d;
+    tk::Colour colour; // line colour, outline border or frame fill
+    int lineWidth;
+    int picture;
+    bool visible;
+};
+
+namespace strip {
+using K = tk::Element::Kind;
+inline constexpr tk::Colour White = 0x00FFFFFF;
+inline constexpr tk::Colour Grey = 0x00808080;
+inline constexpr tk::Colour LightGrey = 0x00E0E0E0;
+inline constexpr tk::Colour LightBlue = 0x00FFC0C0;
+inline constexpr tk::Colour GreyishBlue = 0x00DAC5B4;
+inline constexpr tk::Colour LightOrange = 0x00C0E0FF;
+
+inline constexpr float Height = 440;
+inline constexpr std::string_view HintCaption =
+    "Кликните правой кнопкой мыши или дабл кликом (Right Click)";
+} // namespace strip
+
+// clang-format off
+inline constexpr std::array<StripElement, 27> StripElements = {{
+    // name        kind            geometry                    colour              width pic visible
+    {"Line8",     strip::K::Line,    2895, 120, 2895, 360, strip::White,       1, 0,  true},
+    {"Line7",     strip::K::Line,      40, 390,   60, 390, strip::Grey,        1, 0,  true},
+    {"Line6",     strip::K::Line,      10,  80,   10, 390, strip::LightGrey,   1, 0,  true},
+    {"Line5",     strip::K::Line,      40,  90,   40, 390, strip::Grey,        1, 0,  true},
+    {"Line4",     strip::K::Line,      40,  90,   40, 380, strip::White,       2, 0,  true},
+    {"Label1",    strip::K::Label,   3360, 120, 4815, 255, 0,                  0, 0,  true},
+    {"Line3",     strip::K::Line,    1335, 120, 1335, 360, strip::White,       1, 0,  true},
+    {"Shape1",    strip::K::Outline, 1320, 120,   30, 220, strip::Grey,        1, 0,  true},
+    {"Line2",     strip::K::Line,       0,  15, 8640,  15, strip::White,       1, 0,  true},
+    {"Line1",     strip::K::Line,       0,  10, 8640,  10, strip::Grey,        2, 0,  true},
+    {"Image2",    strip::K::Image,   2160, 120,  240, 240, 0,                  0, 11, true},
+    {"Image3",    strip::K::Image,   2520, 120,  240, 240, 0,                  0, 13, true},
+    {"Image5",    strip::K::Image,   1440, 120,  240, 240, 0,                  0, 4,  true},
+    {"Image8",    strip::K::Image,    420, 120,  240, 240, 0,                  0, 8,  true},
+    {"Image7",    strip::K::Image,    710, 120,  240, 240, 0,                  0, 9,  true},
+    {"Image1",    strip::K::Image,   1800, 120,  240, 240, 0,                  0, 3,  true},
+    {"Image4",    strip::K::Image,    130, 120,  240, 240, 0,                  0, 5,  true},
+    {"Image6",    strip::K::Image,   1000, 120,  240, 240, 0,                  0, 2,  true},
+    {"Shape5(0)", strip::K::Frame,    105,  90,  300, 300, strip::LightBlue,   1, 0,  false},
+    {"Shape5(1)", strip::K::Frame,    390,  90,  300, 300, strip::LightBlue,   1, 0,  false},
+    {"Shape5(2)", strip::K::Frame,    680,  90,  300, 300, strip::LightBlue,   1, 0,  false},
+    {"Shape5(3)", strip::K::Frame,    960,  90,  300, 300, strip::GreyishBlue, 1, 0,  false},
+    {"Shape2",    strip::K::Outline, 2880, 120,   30, 225, strip::Grey,        1, 0,  true},
+    {"Shape5(4)", strip::K::Frame,   1410,  90,  300, 300, strip::GreyishBlue, 1, 0,  false},
+    {"Shape5(5)", strip::K::Frame,   1770,  90,  300, 300, strip::GreyishBlue, 1, 0,  false},
+    {"Shape5(6)", strip::K::Frame,   2130,  90,  300, 300, strip::LightOrange, 1, 0,  false},
+    {"Shape5(7)", strip::K::Frame,   2490,  90,  300, 300, strip::LightOrange, 1, 0,  false},
+}};
+// clang-format on
+
+// Builds the table's elements on the pane, in stacking order.
+void buildStrip(tk::PicturePane& pane);

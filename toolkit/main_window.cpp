@@ -1,0 +1,223 @@
+#include "toolkit/main_window.h"
+
+#include "toolkit/picture_list.h"
+#include "toolkit/qt_bridge.h"
+#include "toolkit/qt_menu.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tk {
+
+namespace {
+
+// The document area paints in the workspace colour of the current palette.
+class DocumentArea : public QMdiArea {
+public:
+    DocumentArea() {
+        viewport()->setMouseTracking(true);
+        setContextMenuPolicy(Qt::PreventContextMenu);
+        follow();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange)
+            follow();
+        QMdiArea::changeEvent(event);
+    }
+
+private:
+    void follow() { setBackground(resolveColour(SysColour::AppWorkspace, palette())); }
+};
+
+} // namespace
+
+struct MainWindow::Impl : QMainWindow {
+    explicit Impl(MainWindow& owner) : window(owner) {
+        setContextMenuPolicy(Qt::PreventContextMenu);
+        auto* central = new QWidget;
+        layout = new QVBoxLayout(central);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        documents = new DocumentArea;
+        layout->addWidget(documents, 1);
+        documents->viewport()->installEventFilter(this);
+        setCentralWidget(central);
+        menuBar()->setNativeMenuBar(false);
+    }
+
+    MainWindow& window;
+    QVBoxLayout* layout = nullptr;
+    DocumentArea* documents = nullptr;
+    QToolBar* toolbar = nullptr;
+    std::vector<OwnedWindow*> owned;
+    QSize clientSize;
+    bool loaded = false;
+    bool unloaded = false;
+    bool centred = false;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == documents->viewport() && event->type() == QEvent::MouseMove && window.onMouseMove) {
+            auto* move = static_cast<QMouseEvent*>(event);
+            MouseEvent e;
+            e.shift = shiftCode(int(move->modifiers()));
+            e.x = Twips(move->position().x() * TwipsPerPixel);
+            e.y = Twips(move->position().y() * TwipsPerPixel);
+            window.onMouseMove(e);
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
+
+    QMargins frameMargins() const {
+        const QRect inner = geometry(), outer = frameGeometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    }
+
+    QRect centredGeometry() const {
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QSize inner(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
+        const QMargins frame = frameMargins();
+        const QSize outer = inner.grownBy(frame);
+        const QPoint topLeft(available.x() + (available.width() - outer.width()) / 2,
+                             available.y() + (available.height() - outer.height()) / 2);
+        return QRect(topLeft + QPoint(frame.left(), frame.top()), inner);
+    }
+
+    bool event(QEvent* event) override {
+        // The frame's size is known only once the window manager has decorated the window; centre
+        // the whole frame then, not just the client area.
+        if (!centred && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Expose) &&
+            !frameMargins().isNull()) {
+            centred = true;
+            const QRect target = centredGeometry();
+            if (target.topLeft() != geometry().topLeft())
+                move(target.topLeft() - QPoint(frameMargins().left(), frameMargins().top()));
+        }
+        return QMainWindow::event(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        // Owned windows go first, so that what they save on closing is not lost.
+        const auto windows = owned;
+        for (OwnedWindow* w : windows)
+            w->closeWithOwner();
+        owned.clear();
+        if (!unloaded) {
+            unloaded = true;
+            if (window.onUnload)
+                window.onUnload();
+        }
+        event->accept();
+    }
+};
+
+MainWindow::MainWindow(std::string_view caption, Twips clientWidth, Twips clientHeight)
+    : impl_(std::make_unique<Impl>(*this)) {
+    impl_->setWindowTitle(toQString(caption));
+    impl_->clientSize = QSize(toPixels(clientWidth), toPixels(clientHeight));
+}
+
+MainWindow::~MainWindow() = default;
+
+std::string MainWindow::caption() const { return impl_->windowTitle().toStdString(); }
+
+Menu& MainWindow::addMenu(std::string name, std::string_view caption) {
+    menus_.push_back(std::make_unique<Menu>(std::move(name), caption));
+    impl_->menuBar()->addMenu(qmenuOf(*menus_.back()));
+    return *menus_.back();
+}
+
+MenuItem& MainWindow::addCommand(std::string name, std::string_view caption) {
+    auto item = std::make_unique<MenuItem>(std::move(name), caption);
+    item->impl().owned = std::make_unique<QAction>();
+    item->impl().bind(*item, item->impl().owned.get());
+    impl_->menuBar()->addAction(item->impl().action);
+    commands_.push_back(std::move(item));
+    return *commands_.back();
+}
+
+Menu& MainWindow::addHiddenMenu(std::string name, std::string_view caption) {
+    menus_.push_back(std::make_unique<Menu>(std::move(name), caption));
+    menus_.back()->setVisible(false);
+    return *menus_.back();
+}
+
+MenuItem* MainWindow::findMenuItem(std::string_view name) const {
+    for (const auto& menu : menus_) {
+        if (menu->name() == name)
+            return menu.get();
+        if (MenuItem* found = menu->find(name))
+            return found;
+    }
+    for (const auto& command : commands_)
+        if (command->name() == name)
+            return command.get();
+    return nullptr;
+}
+
+PicturePane& MainWindow::addTopPane(Twips height) {
+    pane_ = std::make_unique<PicturePane>(height);
+    impl_->layout->insertWidget(0, widgetOf(*pane_));
+    return *pane_;
+}
+
+void MainWindow::addBottomToolbar(Twips height, const std::vector<int>& pictures) {
+    auto* toolbar = new QToolBar;
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolbar->setIconSize(QSize(16, 16));
+    toolbar->setFixedHeight(toPixels(height));
+    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (int index : pictures) {
+        if (index == 0) {
+            toolbar->addSeparator();
+            continue;
+        }
+        QAction* button = toolbar->addAction(QIcon(loadPicture(Picture{index})), QString());
+        button->setToolTip(QString());
+    }
+    impl_->layout->addWidget(toolbar);
+    impl_->toolbar = toolbar;
+}
+
+void MainWindow::show() {
+    if (!impl_->loaded) {
+        impl_->loaded = true;
+        if (onLoad)
+            onLoad();
+    }
+    impl_->setGeometry(impl_->centredGeometry());
+    impl_->show();
+}
+
+void MainWindow::close() { impl_->close(); }
+
+bool MainWindow::isOpen() const { return impl_->isVisible(); }
+
+void MainWindow::addOwned(OwnedWindow& window) {
+    if (std::find(impl_->owned.begin(), impl_->owned.end(), &window) == impl_->owned.end())
+        impl_->owned.push_back(&window);
+}
+
+void MainWindow::removeOwned(OwnedWindow& window) { std::erase(impl_->owned, &window); }
+
+QWidget* widgetOf(MainWindow& window) { return &window.impl(); }
+
+QWidget* documentAreaOf(MainWindow& window) { return window.impl().documents->viewport(); }
+
+QWidget* bottomToolbarOf(MainWindow& window) { return window.impl().toolbar; }
+
+} // namespace tk

@@ -1,0 +1,382 @@
+#include "toolkit/pane.h"
+
+#include "toolkit/qt_bridge.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <array>
+
+namespace tk {
+
+namespace {
+
+QRect pixelRect(Twips left, Twips top, Twips width, Twips height) {
+    const int x0 = toPixels(left), y0 = toPixels(top);
+    const int x1 = toPixels(left + width), y1 = toPixels(top + height);
+    return QRect(x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0));
+}
+
+// Lines cover both end points; a line wider than one pixel grows towards smaller coordinates, so a
+// 2-pixel border at the top edge stays inside the pane.
+QRect lineRect(const Line& line) {
+    const int x1 = toPixels(line.x1()), x2 = toPixels(line.x2());
+    const int y1 = toPixels(line.y1()), y2 = toPixels(line.y2());
+    const int w = std::max(1, line.width());
+    const int grow = w / 2;
+    if (x1 == x2)
+        return QRect(x1 - grow, std::min(y1, y2), w, std::abs(y2 - y1) + 1);
+    if (y1 == y2)
+        return QRect(std::min(x1, x2), y1 - grow, std::abs(x2 - x1) + 1, w);
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
+        .adjusted(-w, -w, w, w);
+}
+
+QRect boundsOf(const Element& element) {
+    switch (element.kind()) {
+    case Element::Kind::Image: {
+        const auto& image = static_cast<const Image&>(element);
+        return QRect(toPixels(image.left()), toPixels(image.top()), 16, 16);
+    }
+    case Element::Kind::Line:
+        return lineRect(static_cast<const Line&>(element));
+    case Element::Kind::Outline:
+    case Element::Kind::Frame: {
+        const auto& shape = static_cast<const Shape&>(element);
+        return pixelRect(shape.left(), shape.top(), shape.width(), shape.height());
+    }
+    case Element::Kind::Label: {
+        const auto& label = static_cast<const Label&>(element);
+        return pixelRect(label.left(), label.top(), label.width(), label.height());
+    }
+    }
+    return {};
+}
+
+// What an element looks like apart from where it is: a change here needs a repaint too.
+quint64 lookOf(const Element& element) {
+    switch (element.kind()) {
+    case Element::Kind::Image:
+        return static_cast<quint64>(static_cast<const Image&>(element).picture().index);
+    case Element::Kind::Outline:
+    case Element::Kind::Frame:
+        return static_cast<const Shape&>(element).backColor();
+    default:
+        return 0;
+    }
+}
+
+struct Painted {
+    QRect rect; // empty when the element was not visible
+    quint64 look = 0;
+    bool operator==(const Painted&) const = default;
+};
+
+} // namespace
+
+struct PicturePane::Impl : QWidget {
+    explicit Impl(PicturePane& owner) : pane(owner) {
+        setMouseTracking(true);
+        setContextMenuPolicy(Qt::PreventContextMenu);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFixedHeight(toPixels(owner.height()));
+    }
+
+    PicturePane& pane;
+    std::vector<Painted> painted; // one per element, as last handed to update()
+    std::array<QPixmap, PictureList::Count + 1> pixmaps;
+    std::vector<PixelRect> paintLog;
+    bool syncPending = false;
+
+    // The element that took the press holds the pointer until the last button goes up.
+    struct Capture {
+        bool active = false;
+        Element* element = nullptr; // null: the pane itself
+        bool fromDoubleClick = false;
+        int pressedButton = 0;
+    } capture;
+
+    Painted currentLook(const Element& element) const {
+        return {element.visible() ? boundsOf(element) : QRect(), lookOf(element)};
+    }
+
+    void scheduleSync() {
+        if (syncPending)
+            return;
+        syncPending = true;
+        QMetaObject::invokeMethod(this, [this] { sync(); }, Qt::QueuedConnection);
+    }
+
+    // Compare every element with what was last painted, so that a frame hidden and shown again
+    // within one handler repaints nothing, and a real change repaints only its rectangles.
+    void sync() {
+        syncPending = false;
+        const auto& elements = pane.elements();
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            const Painted now = currentLook(*elements[i]);
+            if (now == painted[i])
+                continue;
+            if (!painted[i].rect.isEmpty())
+                update(painted[i].rect);
+            if (!now.rect.isEmpty())
+                update(now.rect);
+            painted[i] = now;
+        }
+    }
+
+    const QPixmap& pixmap(Picture picture) {
+        auto& slot = pixmaps[static_cast<std::size_t>(picture.index)];
+        if (slot.isNull() && picture.index != 0)
+            slot = loadPicture(picture);
+        return slot;
+    }
+
+    void paintElement(QPainter& painter, const Element& element) {
+        const QRect rect = boundsOf(element);
+        switch (element.kind()) {
+        case Element::Kind::Image: {
+            const auto& image = static_cast<const Image&>(element);
+            if (image.picture().index != 0)
+                painter.drawPixmap(rect.topLeft(), pixmap(image.picture()));
+            break;
+        }
+        case Element::Kind::Line: {
+            const auto& line = static_cast<const Line&>(element);
+            const QColor colour = resolveColour(line.colour(), palette());
+            const bool straight = toPixels(line.x1()) == toPixels(line.x2()) ||
+                                  toPixels(line.y1()) == toPixels(line.y2());
+            if (straight) {
+                painter.fillRect(rect, colour);
+            } else {
+                painter.setPen(QPen(colour, line.width()));
+                painter.drawLine(toPixels(line.x1()), toPixels(line.y1()), toPixels(line.x2()),
+                                 toPixels(line.y2()));
+            }
+            break;
+        }
+        case Element::Kind::Outline: {
+            const auto& shape = static_cast<const Shape&>(element);
+            painter.setPen(resolveColour(shape.backColor(), palette()));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+            break;
+        }
+        case Element::Kind::Frame: {
+            const auto& shape = static_cast<const Shape&>(element);
+            painter.fillRect(rect, resolveColour(shape.backColor(), palette()));
+            painter.setPen(resolveColour(SysColour::WindowText, palette()));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+            break;
+        }
+        case Element::Kind::Label: {
+            const auto& label = static_cast<const Label&>(element);
+            const QString caption = toQString(label.caption());
+            painter.setPen(resolveColour(SysColour::ButtonText, palette()));
+            painter.setFont(fittingFont(caption, rect.width()));
+            painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+            break;
+        }
+        }
+    }
+
+    // The interface font, made smaller where a desktop's font is too wide for the whole caption.
+    QFont fittingFont(const QString& text, int width) const {
+        QFont f = font();
+        constexpr qreal Smallest = 7;
+        while (f.pointSizeF() > Smallest && QFontMetrics(f).horizontalAdvance(text) > width)
+            f.setPointSizeF(std::max(Smallest, f.pointSizeF() - 0.5));
+        return f;
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        for (const QRect& r : event->region())
+            paintLog.push_back({r.x(), r.y(), r.width(), r.height()});
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        painter.fillRect(rect(), resolveColour(SysColour::ButtonFace, palette()));
+        const auto& elements = pane.elements();
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+            const Element& element = **it;
+            if (!element.visible() || !event->region().intersects(boundsOf(element)))
+                continue;
+            painter.save();
+            painter.setClipRect(boundsOf(element), Qt::IntersectClip);
+            paintElement(painter, element);
+            painter.restore();
+        }
+    }
+
+    void changeEvent(QEvent* event) override {
+        // System colours follow the desktop theme.
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+            update();
+        QWidget::changeEvent(event);
+    }
+
+    PointerHandlers& handlersOf(Element* element) { return element ? element->events : pane.events; }
+
+    MouseEvent eventFor(Element* element, QMouseEvent* event, int button) const {
+        MouseEvent e;
+        e.button = button;
+        e.shift = shiftCode(int(event->modifiers()));
+        const QPoint pos = event->position().toPoint();
+        QPoint origin;
+        if (element)
+            origin = boundsOf(*element).topLeft();
+        e.x = Twips((pos.x() - origin.x()) * TwipsPerPixel);
+        e.y = Twips((pos.y() - origin.y()) * TwipsPerPixel);
+        return e;
+    }
+
+    Element* hit(QMouseEvent* event) const {
+        const QPoint pos = event->position().toPoint();
+        return pane.elementAt(pos.x(), pos.y());
+    }
+
+    void startCapture(Element* element, int button, bool fromDoubleClick) {
+        capture = {true, element, fromDoubleClick, button};
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        const int button = buttonCode(int(event->button()));
+        // A press with no other button held starts afresh: a popup opened by an earlier press may
+        // have swallowed its release.
+        if (!capture.active || event->buttons() == event->button())
+            startCapture(hit(event), button, false);
+        Element* target = capture.element;
+        if (auto& handler = handlersOf(target).mouseDown)
+            handler(eventFor(target, event, button));
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        const int button = buttonCode(int(event->button()));
+        if (!capture.active || event->buttons() == event->button())
+            startCapture(hit(event), button, true);
+        Element* target = capture.element;
+        if (auto& handler = handlersOf(target).dblClick)
+            handler();
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (capture.active && event->buttons() == Qt::NoButton)
+            capture.active = false;
+        Element* target = capture.active ? capture.element : hit(event);
+        if (auto& handler = handlersOf(target).mouseMove)
+            handler(eventFor(target, event, 0));
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const int button = buttonCode(int(event->button()));
+        if (!capture.active) {
+            Element* target = hit(event);
+            if (auto& handler = handlersOf(target).mouseUp)
+                handler(eventFor(target, event, button));
+            return;
+        }
+        const Capture held = capture;
+        if (event->buttons() == Qt::NoButton)
+            capture.active = false;
+        if (auto& handler = handlersOf(held.element).mouseUp)
+            handler(eventFor(held.element, event, button));
+        // A click is the left button going up over what it went down on.
+        const bool click = !held.fromDoubleClick && held.pressedButton == Button::Left &&
+                           button == Button::Left && event->buttons() == Qt::NoButton &&
+                           rect().contains(event->position().toPoint()) && hit(event) == held.element;
+        if (click) {
+            if (auto& handler = handlersOf(held.element).click)
+                handler();
+        }
+    }
+};
+
+void Element::setVisible(bool visible) { assign(visible_, visible); }
+
+void Element::changed() { pane_.elementChanged(); }
+
+PicturePane::PicturePane(Twips height) : height_(height), impl_(std::make_unique<Impl>(*this)) {}
+
+PicturePane::~PicturePane() = default;
+
+void PicturePane::elementChanged() { impl_->scheduleSync(); }
+
+template <typename T> static T& adopt(std::vector<std::unique_ptr<Element>>& elements,
+                                      std::vector<Painted>& painted, std::unique_ptr<T> element) {
+    T& ref = *element;
+    elements.push_back(std::move(element));
+    painted.push_back({});
+    return ref;
+}
+
+Image& PicturePane::addImage(std::string name, Twips left, Twips top, Picture picture) {
+    Image& image = adopt(elements_, impl_->painted,
+                         std::make_unique<Image>(*this, std::move(name), left, top, picture));
+    impl_->scheduleSync();
+    return image;
+}
+
+Line& PicturePane::addLine(std::string name, Twips x1, Twips y1, Twips x2, Twips y2, Colour colour,
+                           int width) {
+    Line& line = adopt(elements_, impl_->painted,
+                       std::make_unique<Line>(*this, std::move(name), x1, y1, x2, y2, colour, width));
+    impl_->scheduleSync();
+    return line;
+}
+
+Shape& PicturePane::addOutline(std::string name, Twips left, Twips top, Twips width, Twips height,
+                               Colour border) {
+    Shape& shape = adopt(elements_, impl_->painted,
+                         std::make_unique<Shape>(*this, std::move(name), Element::Kind::Outline, left,
+                                                 top, width, height, border));
+    impl_->scheduleSync();
+    return shape;
+}
+
+Shape& PicturePane::addFrame(std::string name, Twips left, Twips top, Twips width, Twips height,
+                             Colour fill) {
+    Shape& shape = adopt(elements_, impl_->painted,
+                         std::make_unique<Shape>(*this, std::move(name), Element::Kind::Frame, left,
+                                                 top, width, height, fill));
+    impl_->scheduleSync();
+    return shape;
+}
+
+Label& PicturePane::addLabel(std::string name, Twips left, Twips top, Twips width, Twips height,
+                             std::string caption) {
+    Label& label = adopt(elements_, impl_->painted,
+                         std::make_unique<Label>(*this, std::move(name), left, top, width, height,
+                                                 std::move(caption)));
+    impl_->scheduleSync();
+    return label;
+}
+
+Element* PicturePane::find(std::string_view name) const {
+    for (const auto& element : elements_)
+        if (element->name() == name)
+            return element.get();
+    return nullptr;
+}
+
+bool PicturePane::visible() const { return !impl_->isHidden(); }
+
+void PicturePane::setVisible(bool visible) { impl_->setVisible(visible); }
+
+Element* PicturePane::elementAt(int x, int y) const {
+    for (const auto& element : elements_)
+        if (element->takesPointer() && element->visible() && boundsOf(*element).contains(x, y))
+            return element.get();
+    return nullptr;
+}
+
+const std::vector<PixelRect>& PicturePane::paintLog() const { return impl_->paintLog; }
+
+void PicturePane::clearPaintLog() { impl_->paintLog.clear(); }
+
+QWidget* widgetOf(PicturePane& pane) { return &pane.impl(); }
+
+} // namespace tk

@@ -1,0 +1,43 @@
+#pragma once
+
+// Qt-facing helpers shared inside the toolkit and by tests that drive real widgets.
+// Program code outside toolkit/ never includes this header.
+
+#include "toolkit/picture_list.h"
+#include "toolkit/types.h"
+
+#include <QColor>
+#include <QPalette>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+
+#include <string_view>
+
+class QWidget;
+
+namespace tk {
+
+class PicturePane;
+class MainWindow;
+class Window;
+
+// Nearest whole logical pixel, so lines and icons stay crisp; values no layout can reach are clamped
+// instead of overflowing.
+int toPixels(Twips twips);
+
+QColor resolveColour(Colour colour, const QPalette& palette);
+QPixmap loadPicture(Picture picture);
+inline QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+int buttonCode(int qtButton);
+int shiftCode(int qtModifiers);
+
+QWidget* widgetOf(PicturePane& pane);
+QWidget* widgetOf(MainWindow& window);
+// The empty document area of a main window, where moves raise the window's own MouseMove.
+QWidget* documentAreaOf(MainWindow& window);
+QWidget* bottomToolbarOf(MainWindow& window);
+
+} // namespace tk
