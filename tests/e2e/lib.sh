@@ -1,0 +1,422 @@
+# shellcheck shell=bash disable=SC2034 # the variables here are read by the scenarios
+# End-to-end helpers: a private X server with a window manager, the real program started on it with
+# its own settings home, and checks made on real screenshots with a real pointer and keyboard.
+#
+# A scenario sources this file, calls `e2e_start PROGRAM [ARTIFACT_DIR]`, runs its checks and ends
+# with `e2e_finish`. A failed check is recorded and the scenario carries on, so one run reports every
+# fault it can see; `e2e_die` stops at once when carrying on would only produce noise.
+# Coordinates: e2e_pointer and e2e_screen_* take screen pixels; e2e_strip_* take pixels from the
+# strip's top-left corner, found by e2e_find_strip.
+
+set -uo pipefail
+
+E2E_SCREEN_W=1280
+E2E_SCREEN_H=1024
+# How long a window, menu or exit may take to appear, in seconds: generous, for loaded CI machines.
+E2E_PATIENCE=10
+E2E_FAILURES=0
+E2E_CHECKS=0
+E2E_SHOT=
+E2E_SHOT_N=0
+E2E_PID=
+E2E_XVFB_PID=
+E2E_WM_PID=
+E2E_WIN=
+E2E_TMP=
+
+# Design geometry in pixels: px(t) = lround(t / 15).
+E2E_STRIP_H=29
+E2E_TOOLBAR_H=24
+E2E_CENTRAL_W=593
+E2E_CENTRAL_H=471
+
+# Colours as the screenshots give them, RRGGBB.
+E2E_GREY=808080
+E2E_WHITE=FFFFFF
+E2E_LIGHT_GREY=E0E0E0
+E2E_FRAME_BLUE=C0C0FF
+E2E_FRAME_GREYBLUE=B4C5DA
+E2E_FRAME_ORANGE=FFE0C0
+
+e2e_log() { printf 'e2e: %s\n' "$*"; }
+
+# Keeps the screenshot the failed check looked at next to the test's output, and says where.
+e2e_fail() {
+    E2E_FAILURES=$((E2E_FAILURES + 1))
+    local kept=
+    if [[ -n $E2E_SHOT && -f $E2E_SHOT ]]; then
+        kept="$E2E_ARTIFACTS/failed-$(basename "$E2E_SHOT")"
+        [[ -f $kept ]] || cp "$E2E_SHOT" "$kept"
+    fi
+    printf 'FAIL: %s\n' "$*"
+    [[ -z $kept ]] || printf '      screenshot: %s\n' "$kept"
+}
+
+e2e_die() {
+    if [[ -n $E2E_TMP && -n ${DISPLAY:-} ]]; then
+        E2E_SHOT=$E2E_TMP/shots/fatal.png
+        import -window root "$E2E_SHOT" 2>/dev/null || E2E_SHOT=
+    fi
+    e2e_fail "$@"
+    exit 1
+}
+
+# e2e_check DESCRIPTION EXPECTED SEEN: one equality check with a message that shows both sides.
+e2e_check() {
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    if [[ $2 != "$3" ]]; then
+        e2e_fail "$1: expected '$2', seen '$3'"
+        return 1
+    fi
+}
+
+# e2e_check_near DESCRIPTION EXPECTED SEEN TOLERANCE
+e2e_check_near() {
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    local d=$(($3 - $2))
+    if ((d < -$4 || d > $4)); then
+        e2e_fail "$1: expected $2 (within $4), seen $3"
+        return 1
+    fi
+}
+
+# e2e_wait SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds; fails after SECONDS.
+e2e_wait() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+e2e_cleanup() {
+    local status=$?
+    if [[ -n $E2E_PID ]] && kill -0 "$E2E_PID" 2>/dev/null; then
+        kill "$E2E_PID" 2>/dev/null
+        e2e_wait 3 e2e_gone "$E2E_PID" || kill -9 "$E2E_PID" 2>/dev/null
+    fi
+    local pid
+    for pid in "$E2E_WM_PID" "$E2E_XVFB_PID"; do
+        [[ -n $pid ]] || continue
+        kill "$pid" 2>/dev/null
+        e2e_wait 3 e2e_gone "$pid" || kill -9 "$pid" 2>/dev/null
+    done
+    if ((status != 0)) && [[ -n $E2E_TMP && -d $E2E_TMP ]]; then
+        cp "$E2E_TMP"/*.log "$E2E_ARTIFACTS"/ 2>/dev/null
+        e2e_log "logs kept in $E2E_ARTIFACTS"
+    fi
+    [[ -z $E2E_TMP ]] || rm -rf "$E2E_TMP"
+    exit "$status"
+}
+
+e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+e2e_need_tools() {
+    local tool missing=()
+    for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert; do
+        command -v "$tool" >/dev/null || missing+=("$tool")
+    done
+    ((${#missing[@]} == 0)) || e2e_die "missing tools: ${missing[*]} (scripts/setup installs them)"
+}
+
+# Private X server and window manager, with a throwaway home so nothing reaches the real one.
+e2e_start_display() {
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tessavine-e2e.XXXXXX")
+    mkdir -p "$E2E_TMP/home" "$E2E_TMP/config" "$E2E_TMP/cache" "$E2E_TMP/data" "$E2E_TMP/shots"
+    mkdir -m 700 "$E2E_TMP/runtime"
+    export HOME=$E2E_TMP/home
+    export XDG_CONFIG_HOME=$E2E_TMP/config
+    export XDG_CACHE_HOME=$E2E_TMP/cache
+    export XDG_DATA_HOME=$E2E_TMP/data
+    export XDG_RUNTIME_DIR=$E2E_TMP/runtime
+    export XAUTHORITY=$E2E_TMP/home/.Xauthority
+    unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+        QT_AUTO_SCREEN_SCALE_FACTOR QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME
+    export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1
+
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp \
+        3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    e2e_wait 15 grep -q '^[0-9][0-9]*$' "$E2E_TMP/display" ||
+        e2e_die "Xvfb did not report a display within 15 s (see xvfb.log)"
+    DISPLAY=:$(<"$E2E_TMP/display")
+    export DISPLAY
+
+    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    e2e_wait 15 e2e_wm_running || e2e_die "openbox did not take over display $DISPLAY within 15 s"
+    # The pointer starts in the middle of the screen, over the window-to-be; park it off the window.
+    xdotool mousemove --sync 0 0
+    e2e_log "display $DISPLAY ready"
+}
+
+e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# e2e_start PROGRAM [ARTIFACT_DIR]: display, window manager, then the program and its main window.
+e2e_start() {
+    E2E_PROGRAM=${1:?usage: $0 PATH_TO_TESSAVINE [ARTIFACT_DIR]}
+    E2E_ARTIFACTS=${2:-$PWD/e2e-failed/$(basename "$0" .sh)}
+    mkdir -p "$E2E_ARTIFACTS"
+    rm -f "$E2E_ARTIFACTS"/fail-*.png "$E2E_ARTIFACTS"/*.log
+    [[ -x $E2E_PROGRAM ]] || { printf 'FAIL: program not found or not executable: %s\n' "$E2E_PROGRAM"; exit 1; }
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT TERM
+    e2e_need_tools
+    e2e_start_display
+    e2e_start_program
+}
+
+e2e_start_program() {
+    E2E_OTHER_POPUPS=" $(e2e_popups | tr '\n' ' ') "
+    E2E_OTHER_WINDOWS=$(e2e_visible_windows '.')
+    "$E2E_PROGRAM" >"$E2E_TMP/program-stdout.log" 2>"$E2E_TMP/program-stderr.log" &
+    E2E_PID=$!
+    E2E_WIN=$(e2e_wait_new_window '^Tessavine$' 20) ||
+        e2e_die "no visible window named exactly 'Tessavine' within 20 s$(e2e_program_said)"
+    xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1
+    e2e_settle
+    e2e_log "main window $E2E_WIN, geometry $(e2e_geometry "$E2E_WIN")"
+}
+
+e2e_program_said() {
+    if e2e_gone "$E2E_PID"; then
+        printf '; the program has exited'
+    fi
+    [[ -s $E2E_TMP/program-stderr.log ]] && printf '; its stderr: %s' "$(head -c 600 "$E2E_TMP/program-stderr.log")"
+}
+
+# e2e_visible_windows PATTERN: ids of viewable windows whose name matches PATTERN, one a line.
+e2e_visible_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+
+# e2e_wait_new_window PATTERN SECONDS [KNOWN_ID...]: prints the first viewable window named PATTERN
+# that is not among the KNOWN_IDs. Fails when the time runs out or the program has exited.
+e2e_wait_new_window() {
+    local pattern=$1 deadline=$((SECONDS + $2)) id known
+    shift 2
+    while ((SECONDS <= deadline)); do
+        for id in $(e2e_visible_windows "$pattern"); do
+            for known in "$@" $E2E_OTHER_WINDOWS; do [[ $id != "$known" ]] || continue 2; done
+            echo "$id"
+            return 0
+        done
+        [[ -z $E2E_PID ]] || ! e2e_gone "$E2E_PID" || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+e2e_window_shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+e2e_window_gone() { ! e2e_window_shown "$1"; }
+
+# e2e_geometry WINDOW: "X Y W H" of the window's client area on the screen.
+e2e_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
+        /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF}
+        END {print x, y, w, h}'
+}
+
+# e2e_frame_extents WINDOW: "LEFT RIGHT TOP BOTTOM" of the window manager's frame, 0s without one.
+e2e_frame_extents() {
+    local e
+    e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+    echo "${e:-0 0 0 0}"
+}
+
+# Override-redirect windows on screen: popup menus and their submenus. The ones there before the
+# program started (the window manager's own) do not count.
+E2E_OTHER_POPUPS=" "
+E2E_OTHER_WINDOWS=
+e2e_popups() {
+    local id
+    for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+        [[ $E2E_OTHER_POPUPS != *" $id "* ]] || continue
+        xwininfo -id "$id" 2>/dev/null |
+            awk -v id="$id" '/Map State: IsViewable/ {v = 1} /Override Redirect State: yes/ {o = 1}
+                             END {if (v && o) print id}'
+    done
+}
+
+# e2e_wait_new_popup SECONDS KNOWN_IDS: prints a popup that is not in KNOWN_IDS (a space-separated list).
+e2e_wait_new_popup() {
+    local deadline=$((SECONDS + $1)) known=" $2 " id
+    while ((SECONDS <= deadline)); do
+        for id in $(e2e_popups); do
+            [[ $known == *" $id "* ]] || { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+e2e_no_popups() { [[ -z $(e2e_popups) ]]; }
+
+# Waits until two screenshots of the main window in a row are identical, so checks see a finished paint.
+e2e_settle() {
+    local before='' now deadline=$((SECONDS + 5))
+    while ((SECONDS <= deadline)); do
+        now=$(import -window root -crop "$(e2e_crop_spec "$E2E_WIN")" rgb:- 2>/dev/null | md5sum)
+        [[ $now != "$before" ]] || return 0
+        before=$now
+        sleep 0.15
+    done
+    e2e_log "the window kept changing for 5 s; checking what it shows now"
+}
+
+e2e_crop_spec() {
+    local x y w h
+    read -r x y w h < <(e2e_geometry "$1")
+    echo "${w}x${h}+${x}+${y}"
+}
+
+# e2e_shot NAME: screenshot of the whole screen; later pixel checks read it.
+e2e_shot() {
+    E2E_SHOT_N=$((E2E_SHOT_N + 1))
+    E2E_SHOT=$E2E_TMP/shots/$(printf '%02d' "$E2E_SHOT_N")-$1.png
+    import -window root "$E2E_SHOT" || e2e_die "could not take a screenshot of $DISPLAY"
+    E2E_PIXELS=
+}
+
+# Pixels of the main window's client area in the last screenshot, as lines "X Y RRGGBB" in screen
+# coordinates (the whole screen would be a million lines for nothing).
+e2e_pixels() {
+    if [[ -z ${E2E_PIXELS:-} ]]; then
+        local x y w h
+        read -r x y w h < <(e2e_geometry "$E2E_WIN")
+        E2E_PIXELS=${E2E_SHOT%.png}.txt
+        convert "$E2E_SHOT" -crop "${w}x${h}+${x}+${y}" +repage -alpha off -depth 8 rgb:- |
+            od -An -v -tx1 -w3 |
+            awk -v w="$w" -v ox="$x" -v oy="$y" '
+                { print ox + (NR - 1) % w, oy + int((NR - 1) / w), toupper($1 $2 $3) }' >"$E2E_PIXELS"
+    fi
+    echo "$E2E_PIXELS"
+}
+
+# e2e_screen_pixel X Y: colour RRGGBB at screen X, Y of the last screenshot (inside the main window).
+e2e_screen_pixel() { awk -v x="$1" -v y="$2" '$1 == x && $2 == y { print $3; exit }' "$(e2e_pixels)"; }
+
+# e2e_screen_rect X0 Y0 X1 Y1 OP RRGGBB [OX OY]: how many pixels of the inclusive screen rectangle
+# compare OP (== or !=) to the colour; then up to three examples "(x,y)=RRGGBB" of the pixels that
+# did, given relative to OX, OY.
+e2e_screen_rect() {
+    awk -v x0="$1" -v y0="$2" -v x1="$3" -v y1="$4" -v op="$5" -v c="$6" -v ox="${7:-0}" -v oy="${8:-0}" '
+        $1 >= x0 && $1 <= x1 && $2 >= y0 && $2 <= y1 && (op == "==" ? $3 == c : $3 != c) {
+            if (n < 3) ex = ex sprintf(" (%d,%d)=%s", $1 - ox, $2 - oy, $3); n++ }
+        END { print n + 0 ex }' "$(e2e_pixels)"
+}
+
+# e2e_column_run X Y: "FIRST LAST" rows of the run of pixels in column X, through row Y, that share
+# the colour at X, Y (screen coordinates, inside the main window).
+e2e_column_run() {
+    awk -v x="$1" -v y="$2" '$1 == x { c[$2] = $3 }
+        END { f = y; while ((f - 1) in c && c[f - 1] == c[y]) f--
+              l = y; while ((l + 1) in c && c[l + 1] == c[y]) l++
+              print f, l }' "$(e2e_pixels)"
+}
+
+# e2e_find_strip: locates the strip's top-left corner below the menu bar by its top border, a grey
+# row with a white row under it, looked for at x 300 of the client area. Sets E2E_CLIENT_* from the
+# window, E2E_MENU_H (rows above the strip) and E2E_STRIP_X/Y (its corner on the screen).
+e2e_find_strip() {
+    read -r E2E_CLIENT_X E2E_CLIENT_Y E2E_CLIENT_W E2E_CLIENT_H < <(e2e_geometry "$E2E_WIN")
+    local x=$((E2E_CLIENT_X + 300)) y0=$E2E_CLIENT_Y y1=$((E2E_CLIENT_Y + 80))
+    local row
+    row=$(awk -v x="$x" -v y0="$y0" -v y1="$y1" -v g="$E2E_GREY" -v w="$E2E_WHITE" '
+            $1 == x && $2 >= y0 && $2 <= y1 { c[$2] = $3 }
+            END { for (y = y0; y < y1; y++) if (c[y] == g && c[y + 1] == w) { print y; exit } }' \
+        "$(e2e_pixels)")
+    [[ -n $row ]] || return 1
+    E2E_STRIP_X=$E2E_CLIENT_X
+    E2E_STRIP_Y=$row
+    E2E_MENU_H=$((row - E2E_CLIENT_Y))
+}
+
+# Strip-relative versions: coordinates from the strip's top-left corner.
+e2e_strip_pixel() { e2e_screen_pixel $((E2E_STRIP_X + $1)) $((E2E_STRIP_Y + $2)); }
+e2e_strip_rect() {
+    e2e_screen_rect $((E2E_STRIP_X + $1)) $((E2E_STRIP_Y + $2)) $((E2E_STRIP_X + $3)) \
+        $((E2E_STRIP_Y + $4)) "$5" "$6" "$E2E_STRIP_X" "$E2E_STRIP_Y"
+}
+
+# e2e_expect_strip_rect DESCRIPTION X0 Y0 X1 Y1 RRGGBB: every pixel of the rectangle has that colour.
+e2e_expect_strip_rect() {
+    local desc=$1 result n
+    shift
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    result=$(e2e_strip_rect "$1" "$2" "$3" "$4" '!=' "$5")
+    n=${result%% *}
+    ((n == 0)) || e2e_fail "$desc: expected every pixel of strip ($1,$2)-($3,$4) to be #$5;" \
+        "$n differ, e.g.${result#"$n"}"
+}
+
+# e2e_expect_strip_none DESCRIPTION X0 Y0 X1 Y1 RRGGBB: no pixel of the rectangle has that colour.
+e2e_expect_strip_none() {
+    local desc=$1 result n
+    shift
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    result=$(e2e_strip_rect "$1" "$2" "$3" "$4" '==' "$5")
+    n=${result%% *}
+    ((n == 0)) || e2e_fail "$desc: expected no pixel of strip ($1,$2)-($3,$4) to be #$5;" \
+        "$n are, e.g.${result#"$n"}"
+}
+
+# e2e_expect_strip_some DESCRIPTION X0 Y0 X1 Y1 RRGGBB MIN: at least MIN pixels differ from the colour.
+e2e_expect_strip_some() {
+    local desc=$1 result n
+    shift
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    result=$(e2e_strip_rect "$1" "$2" "$3" "$4" '!=' "$5")
+    n=${result%% *}
+    ((n >= $6)) || e2e_fail "$desc: expected at least $6 pixels of strip ($1,$2)-($3,$4) other than" \
+        "the background #$5; seen $n"
+}
+
+# Real input. Keys go to whichever window has the focus, as a user's would.
+e2e_pointer() { xdotool mousemove --sync "$1" "$2"; }
+e2e_strip_pointer() { e2e_pointer $((E2E_STRIP_X + $1)) $((E2E_STRIP_Y + $2)); }
+e2e_click() { xdotool click "$1"; }
+e2e_key() { xdotool key "$@"; }
+e2e_focus_main() { xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1; }
+
+# e2e_open_menu_bar_menu N: opens the Nth menu of the menu bar (1 = "&File") from the keyboard:
+# alt+f opens File and Right walks along. Prints the id of the opened menu's popup window.
+e2e_open_menu_bar_menu() {
+    local n=$1 popup
+    e2e_focus_main
+    e2e_key alt+f
+    popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "") || return 1
+    while ((n-- > 1)); do
+        e2e_key Right
+        e2e_wait "$E2E_PATIENCE" e2e_window_gone "$popup" || return 1
+        popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "") || return 1
+    done
+    echo "$popup"
+}
+
+# Closes the main window through the window manager, as its close box does, and expects the
+# program to end with EXPECTED_STATUS within 15 s.
+e2e_close_main_and_expect_exit() {
+    local expected=${1:-0} status
+    wmctrl -i -c "$E2E_WIN" || e2e_fail "the window manager refused to close window $E2E_WIN"
+    if ! e2e_wait 15 e2e_gone "$E2E_PID"; then
+        e2e_shot "not-closed"
+        e2e_fail "the program did not end within 15 s of closing its window through the window manager"
+        return 1
+    fi
+    wait "$E2E_PID"
+    status=$?
+    E2E_PID=
+    e2e_check "exit status after closing the main window" "$expected" "$status"
+}
+
+e2e_finish() {
+    if ((E2E_FAILURES > 0)); then
+        printf '%d of %d checks failed\n' "$E2E_FAILURES" "$E2E_CHECKS"
+        [[ ! -s $E2E_TMP/program-stderr.log ]] ||
+            printf 'program stderr:\n%s\n' "$(head -c 2000 "$E2E_TMP/program-stderr.log")"
+        exit 1
+    fi
+    printf 'all %d checks passed\n' "$E2E_CHECKS"
+    exit 0
+}

@@ -1,0 +1,343 @@
+// The main window as the user meets it: the strip at its design state, the menus, the popup
+// trigger, Hide/Show Toolbar and the About box.
+
+#include "main/mdi_form1.h"
+#include "main/strip_table.h"
+#include "test_support.h"
+#include "toolkit/qt_bridge.h"
+#include "toolkit/qt_menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+struct Shown {
+    IsolatedConfig config;
+    ScriptedModal modal;
+    std::unique_ptr<MDIForm1> form = std::make_unique<MDIForm1>();
+    Shown() {
+        tk::Application::instance().setModalHost(&modal);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tk::widgetOf(form->window)));
+        settle();
+    }
+    ~Shown() {
+        form.reset();
+        tk::Application::instance().setModalHost(nullptr);
+    }
+    QWidget* pane() { return tk::widgetOf(form->Picture1); }
+    QImage grab() { return pane()->grab().toImage(); }
+};
+
+QStringList actionTexts(const QList<QAction*>& actions) {
+    QStringList texts;
+    for (QAction* a : actions)
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text()) + (a->isChecked() ? "[x]" : "");
+    return texts;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowFrame() {
+        Shown s;
+        QWidget* window = tk::widgetOf(s.form->window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Tessavine"));
+        auto* main = static_cast<QMainWindow*>(window);
+        QCOMPARE(main->centralWidget()->size(), QSize(593, 471));
+        QCOMPARE(s.pane()->geometry(), QRect(0, 0, 593, 29));
+        QCOMPARE(tk::bottomToolbarOf(s.form->window)->height(), 24);
+        QCOMPARE(tk::bottomToolbarOf(s.form->window)->geometry().bottom(), 470);
+        QCOMPARE(tk::documentAreaOf(s.form->window)->palette().color(QPalette::Window).isValid(), true);
+
+        // Widening the window widens the strip only.
+        window->resize(window->width() + 200, window->height());
+        QCoreApplication::processEvents();
+        QCOMPARE(s.pane()->width(), 793);
+        QCOMPARE(s.form->Image3.left(), 2520.0f);
+        const QImage shot = s.grab();
+        QCOMPARE(shot.pixelColor(576, 0), QColor(128, 128, 128));
+        QCOMPARE(shot.pixelColor(577, 0), s.pane()->palette().color(QPalette::Button));
+    }
+
+    // Left to right: gripper, cut, undo, redo, copy, separator, print, paste, delete, find,
+    // separator, hint; each frame hidden and surrounding its icon; each icon drawn over its frame.
+    void designState() {
+        Shown s;
+        MDIForm1& f = *s.form;
+        const std::vector<tk::Image*> leftToRight = {&f.Image4, &f.Image8, &f.Image7, &f.Image6,
+                                                     &f.Image5, &f.Image1, &f.Image2, &f.Image3};
+        const int normal[] = {5, 8, 9, 2, 4, 3, 11, 13};
+        for (std::size_t i = 0; i < leftToRight.size(); ++i) {
+            tk::Image& icon = *leftToRight[i];
+            tk::Shape& frame = f.Shape5(int(i));
+            QVERIFY(icon.visible());
+            QVERIFY(!frame.visible());
+            QCOMPARE(icon.picture().index, normal[i]);
+            QCOMPARE(icon.top() - frame.top(), 30.0f);
+            QVERIFY(icon.left() - frame.left() >= 25 && icon.left() - frame.left() <= 40);
+            if (i > 0)
+                QVERIFY(leftToRight[i - 1]->left() < icon.left());
+            const auto& els = f.Picture1.elements();
+            const auto at = [&](const tk::Element* e) {
+                return std::find_if(els.begin(), els.end(), [e](auto& p) { return p.get() == e; });
+            };
+            QVERIFY2(at(&icon) < at(&frame), qPrintable(QString::fromStdString(icon.name())));
+        }
+        QVERIFY(f.Image6.left() < f.Shape1.left() && f.Shape1.left() < f.Image5.left());
+        QVERIFY(f.Image3.left() < f.Shape2.left() && f.Shape2.left() < f.Label1.left());
+        QCOMPARE(QString::fromStdString(f.Label1.caption()),
+                 QStringLiteral("Кликните правой кнопкой мыши или дабл кликом (Right Click)"));
+        QCOMPARE(QString::fromStdString(f.Label1.caption()).size(), 58);
+    }
+
+    void designPixels_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("colour"); // "bg" is the pane's button-face background
+        QTest::newRow("top border dark") << QPoint(300, 0) << "#808080";
+        QTest::newRow("top border light") << QPoint(300, 1) << "#ffffff";
+        QTest::newRow("gripper edge") << QPoint(1, 10) << "#e0e0e0";
+        QTest::newRow("gripper light side") << QPoint(2, 10) << "#ffffff";
+        QTest::newRow("gripper dark side") << QPoint(3, 10) << "#808080";
+        QTest::newRow("gripper shadow") << QPoint(4, 26) << "#808080";
+        QTest::newRow("separator 1 dark") << QPoint(88, 15) << "#808080";
+        QTest::newRow("separator 1 light") << QPoint(89, 15) << "#ffffff";
+        QTest::newRow("separator 2 dark") << QPoint(192, 15) << "#808080";
+        QTest::newRow("separator 2 light") << QPoint(193, 15) << "#ffffff";
+        QTest::newRow("between cut and undo") << QPoint(26, 15) << "bg";
+        QTest::newRow("below the icons") << QPoint(100, 27) << "bg";
+    }
+    void designPixels() {
+        QFETCH(QPoint, at);
+        QFETCH(QString, colour);
+        Shown s;
+        const QColor expected =
+            colour == "bg" ? s.pane()->palette().color(QPalette::Button) : QColor(colour);
+        QCOMPARE(s.grab().pixelColor(at), expected);
+    }
+
+    void iconsArePainted_data() {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("picture");
+        const int xs[] = {9, 28, 47, 67, 96, 120, 144, 168};
+        const int pictures[] = {5, 8, 9, 2, 4, 3, 11, 13};
+        for (int i = 0; i < 8; ++i)
+            QTest::addRow("icon at %d", xs[i]) << xs[i] << pictures[i];
+    }
+    void iconsArePainted() {
+        QFETCH(int, x);
+        QFETCH(int, picture);
+        Shown s;
+        const QImage shot = s.grab();
+        const QImage icon(QStringLiteral(":/pictures/%1.xpm").arg(picture));
+        for (int dy = 0; dy < 16; ++dy)
+            for (int dx = 0; dx < 16; ++dx)
+                if (icon.pixelColor(dx, dy).alpha() != 0)
+                    QCOMPARE(shot.pixelColor(x + dx, 8 + dy), icon.pixelColor(dx, dy));
+    }
+
+    void hitTesting_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QString>("element"); // empty: the pane itself
+        QTest::newRow("cut") << QPoint(17, 16) << "Image4";
+        QTest::newRow("cut, transparent corner") << QPoint(9, 8) << "Image4";
+        QTest::newRow("frame margin of cut") << QPoint(7, 7) << "";
+        QTest::newRow("separator") << QPoint(88, 15) << "";
+        QTest::newRow("gripper") << QPoint(3, 15) << "";
+        QTest::newRow("border") << QPoint(300, 0) << "";
+        QTest::newRow("hint label") << QPoint(230, 12) << "Label1";
+        QTest::newRow("find") << QPoint(175, 15) << "Image3";
+    }
+    void hitTesting() {
+        QFETCH(QPoint, at);
+        QFETCH(QString, element);
+        Shown s;
+        s.form->Shape5(0).setVisible(true);
+        tk::Element* hit = s.form->Picture1.elementAt(at.x(), at.y());
+        QCOMPARE(hit ? QString::fromStdString(hit->name()) : QString(), element);
+    }
+
+    void hiddenIconTakesNothing() {
+        Shown s;
+        s.form->Image4.setVisible(false);
+        QCOMPARE(s.form->Picture1.elementAt(17, 16), nullptr);
+        click(s.pane(), QPoint(17, 16), Qt::RightButton);
+        QCOMPARE(s.modal.popups, std::vector<std::string>{"mnuEditToolbar1"});
+    }
+
+    void popupTrigger_data() {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("opens");
+        const QPoint bare(210, 20), separator(88, 15), frameMargin(7, 7), label(230, 12),
+            gripper(3, 15), border(300, 1), cut(17, 16), find(175, 15);
+        QTest::newRow("right on bare strip") << bare << int(Qt::RightButton) << true;
+        QTest::newRow("right on separator") << separator << int(Qt::RightButton) << true;
+        QTest::newRow("right on visible frame") << frameMargin << int(Qt::RightButton) << true;
+        QTest::newRow("right on label") << label << int(Qt::RightButton) << true;
+        QTest::newRow("right on gripper") << gripper << int(Qt::RightButton) << true;
+        QTest::newRow("right on border") << border << int(Qt::RightButton) << true;
+        QTest::newRow("left on bare strip") << bare << int(Qt::LeftButton) << false;
+        QTest::newRow("middle on bare strip") << bare << int(Qt::MiddleButton) << false;
+        QTest::newRow("left on label") << label << int(Qt::LeftButton) << false;
+        QTest::newRow("right on cut") << cut << int(Qt::RightButton) << false;
+        QTest::newRow("right on find") << find << int(Qt::RightButton) << false;
+    }
+    void popupTrigger() {
+        QFETCH(QPoint, at);
+        QFETCH(int, button);
+        QFETCH(bool, opens);
+        Shown s;
+        s.form->Shape5(0).setVisible(true);
+        click(s.pane(), at, Qt::MouseButton(button));
+        QCOMPARE(s.modal.popups.size(), std::size_t(opens ? 1 : 0));
+        if (opens)
+            QCOMPARE(s.modal.popups.front(), std::string("mnuEditToolbar1"));
+    }
+
+    // The real popup: an item released with the right button runs, and closing runs nothing.
+    void realPopupChoosesWithEitherButton_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("right button chooses") << int(Qt::RightButton) << true;
+        QTest::newRow("left button chooses") << int(Qt::LeftButton) << true;
+        QTest::newRow("escape chooses nothing") << 0 << false;
+    }
+    void realPopupChoosesWithEitherButton() {
+        QFETCH(int, button);
+        QFETCH(bool, choose);
+        Shown s;
+        tk::Application::instance().setModalHost(nullptr);
+        QStringList offered;
+        QTimer::singleShot(50, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!popup)
+                return;
+            offered = actionTexts(popup->actions());
+            if (!choose) {
+                QTest::keyClick(popup, Qt::Key_Escape);
+                return;
+            }
+            QAction* restore = popup->actions().last();
+            const QPoint at = popup->actionGeometry(restore).center();
+            moveTo(popup, at);
+            click(popup, at, Qt::MouseButton(button));
+        });
+        click(s.pane(), QPoint(210, 20), Qt::RightButton);
+        QCOMPARE(offered, (QStringList{"&Customize Toolbar", "Remove Icon Toolbar", "-",
+                                       "&Restore Toolbar"}));
+        QCOMPARE(s.form->IsFirstIconRemoved(), choose);
+    }
+
+    void menuTree() {
+        Shown s;
+        auto* main = static_cast<QMainWindow*>(tk::widgetOf(s.form->window));
+        const QList<QAction*> bar = main->menuBar()->actions();
+        QCOMPARE(actionTexts(bar), (QStringList{"&File", "View", "&Palet Color", "&About"}));
+        QCOMPARE(actionTexts(bar[0]->menu()->actions()),
+                 (QStringList{"Open", "&New", "&Save", "Print", "-", "Exit"}));
+        QCOMPARE(actionTexts(bar[1]->menu()->actions()), QStringList{"&Hide Toolbar[x]"});
+        QVERIFY(!bar[2]->menu() && !bar[3]->menu());
+        QMenu* popup = tk::qmenuOf(s.form->mnuEditToolbar1);
+        QVERIFY(!s.form->mnuEditToolbar1.visible());
+        QCOMPARE(actionTexts(popup->actions()[1]->menu()->actions()),
+                 (QStringList{"Open Icon[x]", "New Icon[x]", "Save Icon[x]"}));
+        for (QAction* a : bar)
+            QVERIFY(a->shortcut().isEmpty());
+    }
+
+    void itemsWithoutHandlersDoNothing() {
+        Shown s;
+        MDIForm1& f = *s.form;
+        for (tk::MenuItem* item : {&f.mnuOpen, &f.mnuNew, &f.mnuSave, &f.mnuPrint, &f.mnuExit,
+                                   &f.mnuNewIcon, &f.mnuSaveIcon})
+            item->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(f.window.isOpen());
+        QVERIFY(f.mnuNewIcon.checked() && f.mnuSaveIcon.checked());
+        QVERIFY(!f.IsFirstIconRemoved());
+        QVERIFY(s.modal.messages.empty() && s.modal.popups.empty());
+    }
+
+    void bottomToolbar() {
+        Shown s;
+        auto* toolbar = static_cast<QToolBar*>(tk::bottomToolbarOf(s.form->window));
+        const QList<QAction*> actions = toolbar->actions();
+        QCOMPARE(actions.size(), 5);
+        QVERIFY(actions[3]->isSeparator());
+        const int pictures[] = {1, 2, 3, 0, 4};
+        for (int i = 0; i < 5; ++i) {
+            if (i == 3)
+                continue;
+            QVERIFY(actions[i]->text().isEmpty() && actions[i]->toolTip().isEmpty());
+            const QImage expected = QImage(QStringLiteral(":/pictures/%1.xpm").arg(pictures[i]))
+                                        .convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(actions[i]->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+                     expected);
+            auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(actions[i]));
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QVERIFY(!toolbar->isMovable());
+        QCOMPARE(toolbar->contextMenuPolicy(), Qt::PreventContextMenu);
+        QVERIFY(s.modal.messages.empty() && !s.form->IsFirstIconRemoved());
+    }
+
+    void hideShowToolbar() {
+        Shown s;
+        MDIForm1& f = *s.form;
+        QWidget* documents = tk::documentAreaOf(f.window);
+        const int withStrip = documents->height();
+        struct Expect {
+            bool checked;
+            const char* caption;
+            bool stripVisible;
+            int documentHeight;
+        };
+        const Expect steps[] = {{false, "Show Toolbar", false, withStrip + 29},
+                                {true, "Hide Toolbar", true, withStrip},
+                                {false, "Show Toolbar", false, withStrip + 29}};
+        for (const Expect& e : steps) {
+            f.mnuHideToolbar.trigger();
+            QCoreApplication::processEvents();
+            QCOMPARE(f.mnuHideToolbar.checked(), e.checked);
+            QCOMPARE(QString::fromStdString(f.mnuHideToolbar.caption()), QString(e.caption));
+            QCOMPARE(tk::qactionOf(f.mnuHideToolbar)->isChecked(), e.checked);
+            QCOMPARE(f.Picture1.visible(), e.stripVisible);
+            QCOMPARE(documents->height(), e.documentHeight);
+        }
+    }
+
+    void aboutBox() {
+        Shown s;
+        s.form->mnuAbout.trigger();
+        QCOMPARE(s.modal.messages.size(), std::size_t(1));
+        const ScriptedModal::Message box = s.modal.messages.front();
+        QCOMPARE(box.style, 64);
+        QCOMPARE(box.title, std::string("Tessavine"));
+        const QStringList lines = QString::fromStdString(box.text).split("\r\n");
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines[0], QStringLiteral("Tessavine version 1.0"));
+        QCOMPARE(lines[1], QString(56, '*'));
+        QCOMPARE(lines[2], QStringLiteral("Демонстрация того, как можно обойтись"));
+        QCOMPARE(lines[3], QStringLiteral("без всяких API дабы не грузить свою прогу"));
+        for (int i = 4; i < 7; ++i)
+            QVERIFY(!lines[i].trimmed().isEmpty() && !lines[i].contains('\n') && !lines[i].contains('\r'));
+        QVERIFY(!box.text.ends_with("\n"));
+        s.form->mnuAbout.trigger();
+        QCOMPARE(s.modal.messages.back().text, box.text);
+    }
+};
+
+TESSAVINE_TEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"

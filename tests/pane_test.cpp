@@ -1,0 +1,204 @@
+// The pane's own pointer routing and painting, on a small fixture strip.
+
+#include "test_support.h"
+#include "toolkit/pane.h"
+#include "toolkit/qt_bridge.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+// 15 twips to a pixel: A at pixel 10, B at 40 (hidden when asked), the label at 80..119.
+struct Fixture {
+    tk::PicturePane pane{440};
+    tk::Image& a = pane.addImage("A", 150, 120, tk::Picture{5});
+    tk::Line& line = pane.addLine("Line", 450, 0, 450, 440, 0x00FFFFFF, 1);
+    tk::Label& label = pane.addLabel("L", 1200, 120, 600, 240, "hint");
+    tk::Image& b = pane.addImage("B", 600, 120, tk::Picture{2});
+    tk::Shape& frame = pane.addFrame("Frame", 105, 90, 300, 300, 0x00FFC0C0);
+    tk::Shape& outline = pane.addOutline("Outline", 900, 120, 30, 220, 0x00808080);
+    QStringList log;
+    std::unique_ptr<QWidget> host;
+
+    Fixture() {
+        hook(pane.events, "pane");
+        hook(a.events, "A");
+        hook(b.events, "B");
+        hook(label.events, "L");
+        QWidget* w = tk::widgetOf(pane);
+        w->resize(300, 29);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        settle();
+        pane.clearPaintLog();
+    }
+    ~Fixture() { tk::widgetOf(pane)->hide(); }
+
+    void hook(tk::PointerHandlers& h, const QString& who) {
+        h.mouseMove = [this, who](const tk::MouseEvent&) { log << who + ".move"; };
+        h.mouseDown = [this, who](const tk::MouseEvent& e) { log << who + ".down" + QString::number(e.button); };
+        h.mouseUp = [this, who](const tk::MouseEvent& e) { log << who + ".up" + QString::number(e.button); };
+        h.click = [this, who] { log << who + ".click"; };
+        h.dblClick = [this, who] { log << who + ".dbl"; };
+    }
+
+    // Runs "press L 15,15; move 300,15; release L 300,15" with real mouse events on the pane.
+    void play(const QString& script) {
+        QWidget* w = tk::widgetOf(pane);
+        Qt::MouseButtons held;
+        for (const QString& raw : script.split(';', Qt::SkipEmptyParts)) {
+            const QStringList parts = raw.trimmed().split(' ');
+            const QStringList xy = parts.last().split(',');
+            const QPoint at(xy[0].toInt(), xy[1].toInt());
+            const QString verb = parts[0];
+            const Qt::MouseButton button = parts.size() < 3 ? Qt::NoButton
+                                           : parts[1] == "L" ? Qt::LeftButton
+                                           : parts[1] == "R" ? Qt::RightButton
+                                                             : Qt::MiddleButton;
+            if (verb == "move") {
+                moveTo(w, at, held);
+            } else if (verb == "press") {
+                held |= button;
+                sendMouse(w, QEvent::MouseButtonPress, at, button, held);
+            } else if (verb == "release") {
+                held &= ~button;
+                sendMouse(w, QEvent::MouseButtonRelease, at, button, held);
+            } else if (verb == "dclick") {
+                doubleClick(w, at, button);
+            } else {
+                QFAIL(qPrintable("unknown step " + raw));
+            }
+        }
+    }
+};
+
+} // namespace
+
+class PaneTest : public QObject {
+    Q_OBJECT
+private slots:
+    void routing_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("bHidden");
+        QTest::addColumn<QStringList>("expected");
+        const auto list = [](std::initializer_list<const char*> items) {
+            QStringList out;
+            for (const char* i : items)
+                out << i;
+            return out;
+        };
+        QTest::newRow("move over an icon") << "move 15,15" << false << list({"A.move"});
+        QTest::newRow("move over bare strip") << "move 150,5" << false << list({"pane.move"});
+        QTest::newRow("move over a line goes to the pane") << "move 30,15" << false << list({"pane.move"});
+        QTest::newRow("move over a frame margin goes to the pane") << "move 8,7" << false << list({"pane.move"});
+        QTest::newRow("move over an outline goes to the pane") << "move 60,12" << false << list({"pane.move"});
+        QTest::newRow("move over the label") << "move 90,12" << false << list({"L.move"});
+        QTest::newRow("visible icon takes events") << "move 45,15" << false << list({"B.move"});
+        QTest::newRow("hidden icon takes nothing") << "move 45,15" << true << list({"pane.move"});
+        QTest::newRow("click on an icon")
+            << "press L 15,15; release L 16,16" << false << list({"A.down1", "A.up1", "A.click"});
+        QTest::newRow("drag off an icon: moves and release stay with it, no click")
+            << "press L 15,15; move 150,5; move 90,12; release L 150,5" << false
+            << list({"A.down1", "A.move", "A.move", "A.up1"});
+        QTest::newRow("drag back onto the icon still clicks")
+            << "press L 15,15; move 150,5; move 15,15; release L 15,15" << false
+            << list({"A.down1", "A.move", "A.move", "A.up1", "A.click"});
+        QTest::newRow("right button: no click")
+            << "press R 15,15; release R 15,15" << false << list({"A.down2", "A.up2"});
+        QTest::newRow("two buttons: capture lasts until both are up")
+            << "press L 15,15; press R 15,15; release L 150,5; move 150,5; release R 150,5" << false
+            << list({"A.down1", "A.down2", "A.up1", "A.move", "A.up2"});
+        QTest::newRow("press on the pane keeps the pointer over an icon")
+            << "press L 150,5; move 15,15; release L 15,15" << false
+            << list({"pane.down1", "pane.move", "pane.up1"});
+        QTest::newRow("label press")
+            << "press M 90,12; release M 90,12" << false << list({"L.down4", "L.up4"});
+        QTest::newRow("double-click: the second release is no click")
+            << "dclick L 15,15" << false
+            << list({"A.down1", "A.up1", "A.click", "A.down1", "A.dbl", "A.up1"});
+        QTest::newRow("double-click on the bare strip")
+            << "dclick L 150,5" << false
+            << list({"pane.down1", "pane.up1", "pane.click", "pane.down1", "pane.dbl", "pane.up1"});
+    }
+    void routing() {
+        QFETCH(QString, script);
+        QFETCH(bool, bHidden);
+        QFETCH(QStringList, expected);
+        Fixture f;
+        f.frame.setVisible(true);
+        f.b.setVisible(!bHidden);
+        f.play(script);
+        QCOMPARE(f.log, expected);
+    }
+
+    // A popup opened from a press takes the release; the next plain move must not stay captured.
+    void lostReleaseEndsCapture() {
+        Fixture f;
+        f.play("press R 15,15; move 150,5");
+        f.log.clear();
+        f.play("move 150,5");
+        QCOMPARE(f.log, QStringList{"pane.move"});
+    }
+
+    void noOpChangesRepaintNothing() {
+        Fixture f;
+        QVERIFY(f.frame.visible());
+        f.frame.setVisible(false);
+        f.frame.setVisible(true);
+        f.a.setLeft(300);
+        f.a.setLeft(150);
+        f.a.setPicture(tk::Picture{5});
+        f.frame.setBackColor(0x00FFC0C0);
+        settle();
+        QVERIFY2(f.pane.paintLog().empty(), "a change back to the painted state repainted");
+    }
+
+    void changeRepaintsOnlyItsRectangles() {
+        Fixture f;
+        f.a.setPicture(tk::Picture{1});
+        settle();
+        QCOMPARE(f.pane.paintLog().size(), std::size_t(1));
+        QCOMPARE(f.pane.paintLog().front(), (tk::PixelRect{10, 8, 16, 16}));
+
+        f.pane.clearPaintLog();
+        f.a.setLeft(600 + 450); // from pixel 10 to 70: both places, nothing between
+        settle();
+        QRegion painted;
+        for (const tk::PixelRect& r : f.pane.paintLog())
+            painted += QRect(r.x, r.y, r.width, r.height);
+        QCOMPARE(painted, QRegion(QRect(10, 8, 16, 16)) + QRegion(QRect(70, 8, 16, 16)));
+    }
+
+    void paintsBackToFrontWithSystemColours() {
+        Fixture f;
+        f.frame.setVisible(true);
+        QCoreApplication::processEvents();
+        const QImage shot = tk::widgetOf(f.pane)->grab().toImage();
+        const QPalette pal = tk::widgetOf(f.pane)->palette();
+        QCOMPARE(shot.pixelColor(150, 5), pal.color(QPalette::Button));       // background
+        QCOMPARE(shot.pixelColor(7, 6), pal.color(QPalette::WindowText));     // frame edge
+        QCOMPARE(shot.pixelColor(8, 7), QColor(192, 192, 255));               // frame fill
+        QCOMPARE(shot.pixelColor(30, 15), QColor(255, 255, 255));             // line
+        QCOMPARE(shot.pixelColor(60, 12), QColor(128, 128, 128));             // outline
+        QCOMPARE(shot.pixelColor(61, 12), QColor(128, 128, 128));             // two pixels wide
+        // The icon is drawn over its frame, and the frame shows through its transparent pixels.
+        const QImage icon(QStringLiteral(":/pictures/5.xpm"));
+        int shown = 0, through = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const QColor seen = shot.pixelColor(10 + x, 8 + y);
+                if (icon.pixelColor(x, y).alpha() == 0)
+                    through += seen == QColor(192, 192, 255);
+                else
+                    shown += seen == icon.pixelColor(x, y);
+            }
+        QVERIFY(shown > 20);
+        QVERIFY(through > 100);
+    }
+};
+
+TESSAVINE_TEST_MAIN(PaneTest)
+#include "pane_test.moc"

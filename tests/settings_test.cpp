@@ -1,0 +1,964 @@
+// The settings store on real files: text forms, bad values, damaged files, failed saves and two
+// instances sharing one file.
+
+#include "settings/key_table.h"
+#include "settings/settings_store.h"
+#include "settings/text_forms.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRect>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QThread>
+#include <QUrl>
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// A private XDG_CONFIG_HOME for one test case.
+struct ConfigHome {
+    QTemporaryDir dir;
+    ConfigHome() { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
+    QString folder() const { return dir.path() + "/Tessavine"; }
+    QString file() const { return folder() + "/Tessavine.conf"; }
+    void put(const QByteArray& bytes) const {
+        QDir().mkpath(folder());
+        QFile f(file());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return f.readAll();
+}
+
+// Everything written to fd 2 while it lives.
+class StderrCapture {
+  public:
+    StderrCapture() {
+        std::fflush(stderr);
+        file_.open();
+        saved_ = ::dup(2);
+        ::dup2(file_.handle(), 2);
+    }
+    ~StderrCapture() { finish(); }
+    QStringList lines() {
+        finish();
+        QString text = QString::fromUtf8(contents(file_.fileName()));
+        if (text.endsWith('\n')) {
+            text.chop(1);
+        }
+        return text.isEmpty() ? QStringList() : text.split('\n');
+    }
+
+  private:
+    void finish() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, 2);
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+// The file's key=value lines as "section/key" -> raw value text, read without QSettings.
+QMap<QString, QString> rawValues(const QByteArray& bytes) {
+    QMap<QString, QString> values;
+    QString section;
+    for (QString line : QString::fromUtf8(bytes).split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('[') && line.endsWith(']')) {
+            section = line.mid(1, line.size() - 2);
+        } else if (const auto eq = line.indexOf('='); eq > 0) {
+            const QString key = QUrl::fromPercentEncoding(line.left(eq).trimmed().toUtf8());
+            values[section + '/' + key] = line.mid(eq + 1).trimmed();
+        }
+    }
+    return values;
+}
+
+QString rowKey(const KeyRow& row) {
+    return QString::fromUtf8(row.section.data(), row.section.size()) + '/' +
+           QString::fromUtf8(row.key.data(), row.key.size());
+}
+
+std::string s(const QString& text) { return text.toStdString(); }
+
+QStringList asideFiles(const ConfigHome& home) {
+    return QDir(home.folder()).entryList({"Tessavine.conf.corrupt-*"}, QDir::Files, QDir::Name);
+}
+
+// The writer half of two-instance tests, run as a child process of this binary: opens its store,
+// says "ready", waits for "go", writes the 22 strip rows (base + row number), "Color/1" = base and
+// "Config/FontName" = "Child", saves and says "done".
+int writerChild(float base) {
+    SettingsStore store;
+    std::cout << "ready" << std::endl;
+    std::string go;
+    std::getline(std::cin, go);
+    for (const KeyRow& row : stripRows()) {
+        writePosition(store, row, base + float(row.number));
+    }
+    writeColour(store, keyRow(23), std::int32_t(base));
+    writeFontName(store, keyRow(27), "Child");
+    const bool ok = store.save();
+    std::cout << "done" << std::endl;
+    return ok ? 0 : 1;
+}
+
+// Saves the 22 strip rows over and over, each save with one value for all rows, until killed.
+int saveLoopChild() {
+    for (int round = 1;; ++round) {
+        SettingsStore store;
+        for (const KeyRow& row : stripRows()) {
+            writePosition(store, row, float(round));
+        }
+        store.save();
+    }
+}
+
+} // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void filePathFollowsConfigHome();
+    void emptyStoreGivesDesignTexts();
+    void writtenRowsRoundTripThroughFile();
+    void trailingSpaceKeyIsItsOwnKey();
+
+    void positionText_data();
+    void positionText();
+    void positionTextReadsBack();
+    void parsePosition_data();
+    void parsePosition();
+    void colour_data();
+    void colour();
+    void fontSizeText_data();
+    void fontSizeText();
+    void parseFontSize_data();
+    void parseFontSize();
+    void parseFontBold_data();
+    void parseFontBold();
+    void fontName_data();
+    void fontName();
+
+    void badTextFallsBack_data();
+    void badTextFallsBack();
+    void goodTextReadsQuietly_data();
+    void goodTextReadsQuietly();
+
+    void damagedFileIsKeptAside_data();
+    void damagedFileIsKeptAside();
+    void secondDamageInSameSecondGetsItsOwnName();
+    void soundFileIsLeftAlone_data();
+    void soundFileIsLeftAlone();
+    void fileWrittenByQSettingsIsSound();
+
+    void unknownKeysSurviveSave();
+    void saveFailsWhenFolderIsAFile();
+    void saveFailsWhenWriteIsRefused();
+    void twoInstances_data();
+    void twoInstances();
+    void killDuringSaveLeavesWholeFile();
+};
+
+void SettingsTest::filePathFollowsConfigHome() {
+    ConfigHome first;
+    QCOMPARE(SettingsStore().filePath(), s(first.file()));
+    // What QSettings itself names for the organization and application.
+    QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Tessavine", "Tessavine").fileName(),
+             first.file());
+
+    // QSettings keeps its user path for the process; the store must not.
+    ConfigHome second;
+    {
+        SettingsStore store;
+        QCOMPARE(store.filePath(), s(second.file()));
+        store.write("Tessavine", "Shape1", "MainLeft", "7");
+        QVERIFY(store.save());
+    }
+    QCOMPARE(rawValues(contents(second.file())).value("Shape1/MainLeft"), "7");
+    QVERIFY(!QFile::exists(first.file()));
+}
+
+void SettingsTest::emptyStoreGivesDesignTexts() {
+    ConfigHome home;
+    const char* expected[27] = {"1800", "2160", "2520", "130",  "1440", "1000", "710",
+                                "420",  "1320", "2880", "1335", "1335", "2895", "2895",
+                                "105",  "390",  "680",  "960",  "1410", "1770", "2130",
+                                "2490", "16711680", "-2147483643", "8", "8", "Tahoma"};
+    StderrCapture err;
+    {
+        SettingsStore store;
+        for (const KeyRow& row : kKeyTable) {
+            SettingDefault def;
+            switch (row.design.kind) {
+            case DesignValue::Kind::Position:
+                def = row.design.position;
+                break;
+            case DesignValue::Kind::Colour:
+                def = row.design.colour;
+                break;
+            case DesignValue::Kind::Number:
+                def = row.design.number;
+                break;
+            case DesignValue::Kind::Text:
+                def = std::string(row.design.text);
+                break;
+            }
+            QCOMPARE(store.read("Tessavine", row.section, row.key, def),
+                     std::string(expected[row.number - 1]));
+        }
+        QCOMPARE(readPosition(store, keyRow(4), 130), 130.0f);
+        QCOMPARE(readColour(store, keyRow(24), -2147483643), -2147483643);
+        QCOMPARE(readFontSize(store, keyRow(25), 8), 8.0);
+        QCOMPARE(readFontBold(store, keyRow(26), 8), true);
+        QCOMPARE(readFontName(store, keyRow(27), "Tahoma"), "Tahoma");
+    }
+    QVERIFY(err.lines().isEmpty());
+    QVERIFY2(!QFile::exists(home.folder()), "reading must not create anything");
+}
+
+void SettingsTest::writtenRowsRoundTripThroughFile() {
+    ConfigHome home;
+    {
+        SettingsStore store;
+        for (const KeyRow& row : stripRows()) {
+            writePosition(store, row, row.design.position);
+        }
+        writePosition(store, keyRow(4), -210);
+        writePosition(store, keyRow(15), 12.5f);
+        writeColour(store, keyRow(23), 16711680);
+        writeColour(store, keyRow(24), -2147483643);
+        writeFontName(store, keyRow(27), "Serif");
+        writeFontSize(store, keyRow(25), 8.25);
+        QVERIFY(store.save());
+    }
+    const auto raw = rawValues(contents(home.file()));
+    QCOMPARE(raw.value("ImageToolbar/MainLeft1"), "1800");
+    QCOMPARE(raw.value("ImageToolbar/MainLeft4"), "-210");
+    QCOMPARE(raw.value("Shape5/MainLeft0"), "12.5");
+    QCOMPARE(raw.value("Shape5/MainLeft7"), "2490");
+    QCOMPARE(raw.value("Line8X2/MainLeft"), "2895");
+    QCOMPARE(raw.value("Color/1"), "16711680");
+    QCOMPARE(raw.value("Color/2"), "-2147483643");
+    QCOMPARE(raw.value("Config/FontName"), "Serif");
+    QCOMPARE(raw.value("Config/FontSize"), "8.25");
+    QVERIFY(!raw.contains("Config/FontBold "));
+    QCOMPARE(raw.size(), 26);
+
+    SettingsStore again;
+    QCOMPARE(readPosition(again, keyRow(4), 130), -210.0f);
+    QCOMPARE(readPosition(again, keyRow(15), 105), 12.5f);
+    QCOMPARE(readPosition(again, keyRow(14), 0), 2895.0f);
+    QCOMPARE(readColour(again, keyRow(24), 0), -2147483643);
+    QCOMPARE(readFontSize(again, keyRow(25), 8), 8.25);
+    QCOMPARE(readFontName(again, keyRow(27), "Tahoma"), "Serif");
+}
+
+void SettingsTest::trailingSpaceKeyIsItsOwnKey() {
+    ConfigHome home;
+    {
+        SettingsStore store;
+        store.write("Tessavine", "Config", "FontBold", "0");
+        QVERIFY(store.save());
+    }
+    QVERIFY(contents(home.file()).contains("FontBold=0"));
+    {
+        SettingsStore store;
+        QCOMPARE(store.read("Tessavine", "Config", "FontBold ", std::int16_t{8}), "8");
+        QCOMPARE(readFontBold(store, keyRow(26), 8), true);
+        store.write("Tessavine", "Config", "FontBold ", "0");
+        QVERIFY(store.save());
+    }
+    const QByteArray bytes = contents(home.file());
+    QVERIFY(bytes.contains("FontBold%20=0"));
+    QVERIFY(bytes.contains("FontBold=0"));
+    SettingsStore store;
+    QCOMPARE(readFontBold(store, keyRow(26), 8), false);
+}
+
+void SettingsTest::positionText_data() {
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 1800.0f << "1800";
+    QTest::newRow("negative whole") << -210.0f << "-210";
+    QTest::newRow("zero") << 0.0f << "0";
+    QTest::newRow("negative zero") << -0.0f << "0";
+    QTest::newRow("half") << 12.5f << "12.5";
+    QTest::newRow("tenth") << 0.1f << "0.1";
+    QTest::newRow("negative fraction") << -7.25f << "-7.25";
+    QTest::newRow("large whole, no exponent") << 1e7f << "10000000";
+    QTest::newRow("huge, no exponent") << 3e12f << "3000000000000";
+    QTest::newRow("tiny, no exponent") << 1.5e-5f << "0.000015";
+}
+
+void SettingsTest::positionText() {
+    QFETCH(float, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(::positionText(value)), text);
+}
+
+void SettingsTest::positionTextReadsBack() {
+    // Every text we write must read back as the very same float.
+    auto* random = QRandomGenerator::global();
+    for (int i = 0; i < 20000; ++i) {
+        const float value = float(random->bounded(2e6) - 1e6);
+        const std::string text = ::positionText(value);
+        QVERIFY2(text.find_first_of("eE") == std::string::npos, text.c_str());
+        const auto back = ::parsePosition(text);
+        QVERIFY2(back.has_value(), text.c_str());
+        QVERIFY2(std::memcmp(&*back, &value, sizeof value) == 0 || value == 0, text.c_str());
+    }
+}
+
+void SettingsTest::parsePosition_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<float>("value");
+    QTest::newRow("whole") << "1800" << true << 1800.0f;
+    QTest::newRow("negative") << "-210" << true << -210.0f;
+    QTest::newRow("blanks around") << " \t130 " << true << 130.0f;
+    QTest::newRow("point") << "12.5" << true << 12.5f;
+    QTest::newRow("comma") << "12,5" << true << 12.5f;
+    QTest::newRow("trailing separator") << "12." << true << 12.0f;
+    QTest::newRow("limit") << "1000000" << true << 1e6f;
+    QTest::newRow("negative limit") << "-1000000" << true << -1e6f;
+    QTest::newRow("empty") << "" << false << 0.0f;
+    QTest::newRow("blank") << "   " << false << 0.0f;
+    QTest::newRow("word") << "abc" << false << 0.0f;
+    QTest::newRow("unit") << "12px" << false << 0.0f;
+    QTest::newRow("nan") << "nan" << false << 0.0f;
+    QTest::newRow("inf") << "inf" << false << 0.0f;
+    QTest::newRow("negative inf") << "-inf" << false << 0.0f;
+    QTest::newRow("beyond limit") << "1000001" << false << 0.0f;
+    QTest::newRow("far beyond") << "-99999999999999999999999999999999999999999999" << false << 0.0f;
+    QTest::newRow("beyond float range") << QString(60, '9') << false << 0.0f;
+    QTest::newRow("exponent") << "1e3" << false << 0.0f;
+    QTest::newRow("two separators") << "1.2,3" << false << 0.0f;
+    QTest::newRow("hex") << "0x10" << false << 0.0f;
+    QTest::newRow("inner blank") << "1 000" << false << 0.0f;
+    QTest::newRow("only sign") << "-" << false << 0.0f;
+}
+
+void SettingsTest::parsePosition() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(float, value);
+    const auto parsed = ::parsePosition(s(text));
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid) {
+        QCOMPARE(*parsed, value);
+    }
+}
+
+void SettingsTest::colour_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+    QTest::newRow("blue") << "16711680" << true << 16711680;
+    QTest::newRow("system colour 5") << "-2147483643" << true << -2147483643;
+    QTest::newRow("unsigned system colour 5") << "2147483653" << true << -2147483643;
+    QTest::newRow("all bits") << "4294967295" << true << -1;
+    QTest::newRow("lowest") << "-2147483648" << true << std::numeric_limits<int>::min();
+    QTest::newRow("blanks") << " 255 " << true << 255;
+    QTest::newRow("too big") << "4294967296" << false << 0;
+    QTest::newRow("too small") << "-2147483649" << false << 0;
+    QTest::newRow("many digits") << "000000000001" << false << 0;
+    QTest::newRow("fraction") << "1.5" << false << 0;
+    QTest::newRow("hex form") << "&H80000005&" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("word") << "blue" << false << 0;
+}
+
+void SettingsTest::colour() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    const auto parsed = parseColour(s(text));
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid) {
+        QCOMPARE(*parsed, value);
+        QCOMPARE(parseColour(colourText(*parsed)), parsed);
+    }
+}
+
+void SettingsTest::fontSizeText_data() {
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 8.0 << "8";
+    QTest::newRow("quarter") << 8.25 << "8.25";
+    QTest::newRow("half") << 10.5 << "10.5";
+    QTest::newRow("four decimals") << 12.0001 << "12.0001";
+    QTest::newRow("rounded to four") << 8.123456 << "8.1235";
+    QTest::newRow("rounds to whole") << 9.99999 << "10";
+    QTest::newRow("large") << 1638.0 << "1638";
+}
+
+void SettingsTest::fontSizeText() {
+    QFETCH(double, points);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(::fontSizeText(points)), text);
+}
+
+void SettingsTest::parseFontSize_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("value");
+    QTest::newRow("whole") << "8" << true << 8.0;
+    QTest::newRow("point") << "8.25" << true << 8.25;
+    QTest::newRow("comma") << "8,25" << true << 8.25;
+    QTest::newRow("smallest") << "1" << true << 1.0;
+    QTest::newRow("largest") << "1638" << true << 1638.0;
+    QTest::newRow("too small") << "0.5" << false << 0.0;
+    QTest::newRow("zero") << "0" << false << 0.0;
+    QTest::newRow("negative") << "-8" << false << 0.0;
+    QTest::newRow("too large") << "1639" << false << 0.0;
+    QTest::newRow("nan") << "nan" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("unit") << "8pt" << false << 0.0;
+}
+
+void SettingsTest::parseFontSize() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, value);
+    const auto parsed = ::parseFontSize(s(text));
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid) {
+        QCOMPARE(*parsed, value);
+    }
+}
+
+void SettingsTest::parseFontBold_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("default 8") << "8" << true << true;
+    QTest::newRow("zero") << "0" << true << false;
+    QTest::newRow("minus one") << "-1" << true << true;
+    QTest::newRow("zero fraction") << "0.0" << true << false;
+    QTest::newRow("comma fraction") << "0,5" << true << true;
+    QTest::newRow("True") << "True" << true << true;
+    QTest::newRow("false lower") << "false" << true << false;
+    QTest::newRow("FALSE upper") << "FALSE" << true << false;
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("yes") << "yes" << false << false;
+    QTest::newRow("nan") << "nan" << false << false;
+}
+
+void SettingsTest::parseFontBold() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(bool, bold);
+    const auto parsed = ::parseFontBold(s(text));
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid) {
+        QCOMPARE(*parsed, bold);
+    }
+}
+
+void SettingsTest::fontName_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("plain") << "Tahoma" << true;
+    QTest::newRow("with blanks") << "Serif Bold Condensed" << true;
+    QTest::newRow("non-ASCII, 256 characters") << QString(256, QChar(0x00FC)) << true;
+    QTest::newRow("257 characters") << QString(257, 'a') << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blank") << "   " << false;
+    QTest::newRow("tab") << "Ta\thoma" << false;
+    QTest::newRow("newline") << "Ta\nhoma" << false;
+    QTest::newRow("delete") << "Ta\x7Fhoma" << false;
+    QTest::newRow("C1 control") << QString("Ta") + QChar(0x85) + "homa" << false;
+}
+
+void SettingsTest::fontName() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QCOMPARE(isValidFontName(s(text)), valid);
+}
+
+void SettingsTest::badTextFallsBack_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("stored"); // given to QSettings as a string
+    QTest::addColumn<QString>("shown");  // as the stderr line quotes it
+    QTest::addColumn<QString>("fallback");
+    QTest::newRow("word") << 4 << "abc" << "abc" << "130";
+    QTest::newRow("empty") << 4 << "" << "" << "130";
+    QTest::newRow("unit") << 5 << "12px" << "12px" << "1440";
+    QTest::newRow("nan") << 9 << "nan" << "nan" << "1320";
+    QTest::newRow("inf") << 11 << "inf" << "inf" << "1335";
+    QTest::newRow("beyond 1e6 twips") << 15 << "1000001" << "1000001" << "105";
+    QTest::newRow("colour word") << 23 << "blue" << "blue" << "16711680";
+    QTest::newRow("colour too big") << 23 << "4294967296" << "4294967296" << "16711680";
+    QTest::newRow("colour fraction") << 24 << "1.5" << "1.5" << "-2147483643";
+    QTest::newRow("font too small") << 25 << "0.5" << "0.5" << "8";
+    QTest::newRow("font too large") << 25 << "1639" << "1639" << "8";
+    QTest::newRow("bold word") << 26 << "maybe" << "maybe" << "8";
+    QTest::newRow("name empty") << 27 << "" << "" << "Tahoma";
+    QTest::newRow("name with control") << 27 << "Ta\x01homa" << "Ta\\x01homa" << "Tahoma";
+    QTest::newRow("name with quote") << 27 << "Ta\"\nho" << "Ta\\\"\\nho" << "Tahoma";
+    QTest::newRow("name too long") << 27 << QString(300, 'a') << QString(120, 'a') + "..."
+                                   << "Tahoma";
+}
+
+void SettingsTest::badTextFallsBack() {
+    QFETCH(int, row);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, fallback);
+    ConfigHome home;
+    const KeyRow& r = keyRow(row);
+    {
+        QSettings direct(home.file(), QSettings::IniFormat);
+        direct.setValue(rowKey(r), stored);
+        direct.setValue("Shape5/MainLeft3", "961"); // a sound neighbour
+    }
+    const QByteArray before = contents(home.file());
+
+    StderrCapture err;
+    {
+        SettingsStore store;
+        switch (r.form) {
+        case TextForm::Position:
+            QCOMPARE(readPosition(store, r, r.design.position), r.design.position);
+            break;
+        case TextForm::Colour:
+            QCOMPARE(readColour(store, r, r.design.colour), r.design.colour);
+            break;
+        case TextForm::FontSize:
+            QCOMPARE(readFontSize(store, r, r.design.number), 8.0);
+            break;
+        case TextForm::FontBold:
+            QCOMPARE(readFontBold(store, r, r.design.number), true);
+            break;
+        case TextForm::FontName:
+            QCOMPARE(readFontName(store, r, r.design.text), "Tahoma");
+            break;
+        }
+        QCOMPARE(readPosition(store, keyRow(18), 960), 961.0f);
+    }
+    const QString expected = QString("tessavine: %1: [%2] %3: unusable value \"%4\", using %5")
+                                 .arg(home.file(), QString::fromUtf8(r.section.data(), r.section.size()),
+                                      QString::fromUtf8(r.key.data(), r.key.size()), shown, fallback);
+    QCOMPARE(err.lines(), QStringList{expected});
+    QCOMPARE(contents(home.file()), before);
+}
+
+void SettingsTest::goodTextReadsQuietly_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<double>("value");
+    QTest::newRow("unquoted comma position") << QByteArray("[ImageToolbar]\nMainLeft4=12,5\n") << 4
+                                             << 12.5;
+    QTest::newRow("negative position") << QByteArray("[ImageToolbar]\nMainLeft4=-210\n") << 4
+                                       << -210.0;
+    QTest::newRow("unsigned system colour") << QByteArray("[Color]\n2=2147483653\n") << 24
+                                            << -2147483643.0;
+    QTest::newRow("comma font size") << QByteArray("[Config]\nFontSize=8,25\n") << 25 << 8.25;
+    QTest::newRow("bold False") << QByteArray("[Config]\nFontBold%20=False\n") << 26 << 0.0;
+    QTest::newRow("bold zero") << QByteArray("[Config]\nFontBold%20=0\n") << 26 << 0.0;
+}
+
+void SettingsTest::goodTextReadsQuietly() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, row);
+    QFETCH(double, value);
+    ConfigHome home;
+    home.put(file);
+    StderrCapture err;
+    SettingsStore store;
+    const KeyRow& r = keyRow(row);
+    switch (r.form) {
+    case TextForm::Position:
+        QCOMPARE(readPosition(store, r, 0), float(value));
+        break;
+    case TextForm::Colour:
+        QCOMPARE(readColour(store, r, 0), std::int32_t(value));
+        break;
+    case TextForm::FontSize:
+        QCOMPARE(readFontSize(store, r, 8), value);
+        break;
+    case TextForm::FontBold:
+        QCOMPARE(readFontBold(store, r, 8), value != 0);
+        break;
+    case TextForm::FontName:
+        QFAIL("no name rows here");
+    }
+    QVERIFY(err.lines().isEmpty());
+}
+
+void SettingsTest::damagedFileIsKeptAside_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("badLine");
+    QTest::addColumn<QStringList>("kept");  // "section/key=value" still read
+    QTest::addColumn<QStringList>("lost");  // keys on damaged lines or in damaged sections
+    const QByteArray good = "[ImageToolbar]\nMainLeft1=1801\n";
+    QTest::newRow("not UTF-8") << good + "MainLeft2=\xff\xfe\nMainLeft3=2521\n[Shape5]\nMainLeft3=961\n"
+                               << 3
+                               << QStringList{"ImageToolbar/MainLeft1=1801",
+                                              "ImageToolbar/MainLeft3=2521", "Shape5/MainLeft3=961"}
+                               << QStringList{"ImageToolbar/MainLeft2"};
+    QTest::newRow("NUL bytes") << good + QByteArray("MainLeft2=12\0\0\0\n[Color]\n1=255\n", 27) << 3
+                               << QStringList{"ImageToolbar/MainLeft1=1801", "Color/1=255"}
+                               << QStringList{"ImageToolbar/MainLeft2"};
+    QTest::newRow("truncated line") << good + "[Shape5]\nMainLeft3=961\nMainLe" << 5
+                                    << QStringList{"ImageToolbar/MainLeft1=1801",
+                                                   "Shape5/MainLeft3=961"}
+                                    << QStringList{"Shape5/MainLe"};
+    QTest::newRow("broken section header") << good + "[Shape5\nMainLeft3=961\n[Color]\n1=255\n" << 3
+                                           << QStringList{"ImageToolbar/MainLeft1=1801",
+                                                          "Color/1=255"}
+                                           << QStringList{"Shape5/MainLeft3",
+                                                          "ImageToolbar/MainLeft3"};
+    QTest::newRow("unterminated quote")
+        << QByteArray("[Config]\nFontName=\"Tah\nFontSize=10\n") << 2
+        << QStringList{"Config/FontSize=10"} << QStringList{"Config/FontName"};
+    QTest::newRow("garbage") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << 1 << QStringList{}
+                             << QStringList{"ImageToolbar/MainLeft1"};
+}
+
+void SettingsTest::damagedFileIsKeptAside() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, badLine);
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, lost);
+    ConfigHome home;
+    home.put(file);
+
+    StderrCapture err;
+    {
+        SettingsStore store;
+        const QStringList lines = err.lines();
+        QCOMPARE(lines.size(), 1);
+        const QRegularExpression pattern(
+            QString("^tessavine: %1: damaged at line %2 \\(.+\\); kept it as "
+                    "(%1\\.corrupt-\\d{8}T\\d{6}Z), recovered %3 readable keys$")
+                .arg(QRegularExpression::escape(home.file()))
+                .arg(badLine)
+                .arg(kept.size()));
+        const auto match = pattern.match(lines.first());
+        QVERIFY2(match.hasMatch(), qPrintable(lines.first()));
+        QCOMPARE(asideFiles(home).size(), 1);
+        QCOMPARE(home.folder() + '/' + asideFiles(home).first(), match.captured(1));
+        QCOMPARE(contents(match.captured(1)), file);
+
+        for (const QString& entry : kept) {
+            const QString key = entry.section('=', 0, 0);
+            const auto text = store.find("Tessavine", s(key.section('/', 0, 0)),
+                                         s(key.section('/', 1)));
+            QVERIFY2(text.has_value(), qPrintable(key));
+            QCOMPARE(QString::fromStdString(*text), entry.section('=', 1));
+        }
+        for (const QString& key : lost) {
+            QVERIFY(!store.find("Tessavine", s(key.section('/', 0, 0)), s(key.section('/', 1))));
+        }
+        writeFontName(store, keyRow(27), "Serif");
+    }
+    // The fresh file holds what could be read plus what was written since.
+    const auto raw = rawValues(contents(home.file()));
+    for (const QString& entry : kept) {
+        QCOMPARE(raw.value(entry.section('=', 0, 0)), entry.section('=', 1));
+    }
+    QCOMPARE(raw.value("Config/FontName"), "Serif");
+    QCOMPARE(raw.size(), kept.size() + 1);
+
+    // The fresh file is sound: opening it again moves nothing aside.
+    SettingsStore again;
+    QCOMPARE(asideFiles(home).size(), 1);
+}
+
+void SettingsTest::secondDamageInSameSecondGetsItsOwnName() {
+    ConfigHome home;
+    const QByteArray first = "[Shape1]\nMainLeft=1\ngarbled one\n";
+    const QByteArray second = "[Shape1]\nMainLeft=2\ngarbled two\n";
+    StderrCapture err;
+    home.put(first);
+    SettingsStore{};
+    home.put(second);
+    SettingsStore{};
+    const QStringList aside = asideFiles(home);
+    QCOMPARE(aside.size(), 2);
+    QSet<QByteArray> kept;
+    for (const QString& name : aside) {
+        kept.insert(contents(home.folder() + '/' + name));
+    }
+    QCOMPARE(kept, (QSet<QByteArray>{first, second}));
+    QCOMPARE(err.lines().size(), 2);
+}
+
+void SettingsTest::soundFileIsLeftAlone_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("escaped key, quoted value")
+        << QByteArray("[Config]\nFontBold%20=0\nFontName=\"Serif, Bold\"\n") << "Config/FontName"
+        << "Serif, Bold";
+    QTest::newRow("comments, blanks, CRLF, BOM")
+        << QByteArray("\xEF\xBB\xBF; note\r\n# other\r\n\r\n[Shape5]\r\n  MainLeft3 = 961\r\n")
+        << "Shape5/MainLeft3" << "961";
+    QTest::newRow("unquoted list") << QByteArray("[ImageToolbar]\nMainLeft4=12,5\n")
+                                   << "ImageToolbar/MainLeft4" << "12,5";
+    QTest::newRow("escapes in quotes")
+        << QByteArray("[Other]\nq=\"a \\\"b\\\" \\\\ c\\n\"\n[Config]\nFontName=Serif\n")
+        << "Config/FontName" << "Serif";
+    QTest::newRow("continued line") << QByteArray("[Other]\nlong=abc\\\ndef\n[Shape1]\nMainLeft=5\n")
+                                    << "Shape1/MainLeft" << "5";
+    QTest::newRow("comment after value") << QByteArray("[Shape1]\nMainLeft=5 ; five\n")
+                                         << "Shape1/MainLeft" << "5";
+    QTest::newRow("keys before any section") << QByteArray("loose=1\n[Shape1]\nMainLeft=5\n")
+                                             << "Shape1/MainLeft" << "5";
+}
+
+void SettingsTest::soundFileIsLeftAlone() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    ConfigHome home;
+    home.put(file);
+    StderrCapture err;
+    {
+        SettingsStore store;
+        const auto text = store.find("Tessavine", s(key.section('/', 0, 0)), s(key.section('/', 1)));
+        QVERIFY(text.has_value());
+        QCOMPARE(QString::fromStdString(*text), value);
+    }
+    QVERIFY(err.lines().isEmpty());
+    QVERIFY(asideFiles(home).isEmpty());
+    QCOMPARE(contents(home.file()), file);
+}
+
+void SettingsTest::fileWrittenByQSettingsIsSound() {
+    ConfigHome home;
+    const QMap<QString, QVariant> odd{
+        {"Other/bytes", QByteArray("\0\x01\xff\"\\;=,", 9)},
+        {"Other/list", QStringList{"a, b", "c;d", "@e"}},
+        {"Other/text", QString("line one\nline \"two\"\t\\ end ")},
+        {"Other/at", QString("@Variant(not really)")},
+        {"Other/unicode", QString::fromUtf8("Schrift \xC3\xBC \xE2\x82\xAC \xF0\x9F\x8E\xA8")},
+        {"Other/rect", QRect(1, 2, 3, 4)},
+        {"Other/when", QDateTime(QDate(2026, 12, 22), QTime(3, 15), Qt::UTC)},
+        {"Other/equals=and spaces", QString("=")},
+        {"Other/nested/deeper", 42},
+        {"Config/FontBold ", QString("0")},
+        {"General/x", QString("general")},
+        {"toplevel", QString("loose")},
+    };
+    {
+        QSettings direct(home.file(), QSettings::IniFormat);
+        for (auto it = odd.begin(); it != odd.end(); ++it) {
+            direct.setValue(it.key(), it.value());
+        }
+    }
+    StderrCapture err;
+    {
+        SettingsStore store;
+        writePosition(store, keyRow(1), 5);
+        QVERIFY(store.save());
+    }
+    QVERIFY2(err.lines().isEmpty(), qPrintable(err.lines().join('\n')));
+    QVERIFY(asideFiles(home).isEmpty());
+    QSettings check(home.file(), QSettings::IniFormat);
+    for (auto it = odd.begin(); it != odd.end(); ++it) {
+        QCOMPARE(check.value(it.key()), it.value());
+    }
+    QCOMPARE(check.value("ImageToolbar/MainLeft1").toString(), "5");
+}
+
+void SettingsTest::unknownKeysSurviveSave() {
+    ConfigHome home;
+    home.put("[Other]\nx=1\n\n[ImageToolbar]\nExtra=keep me\nMainLeft1=5\n\n"
+             "[Config]\nFontBold%20=0\n");
+    {
+        SettingsStore store;
+        for (const KeyRow& row : stripRows()) {
+            writePosition(store, row, row.design.position);
+        }
+        for (const int number : kPaletteWriteOrder) {
+            store.write("Tessavine", keyRow(number).section, keyRow(number).key, "1");
+        }
+        QVERIFY(store.save());
+    }
+    const auto raw = rawValues(contents(home.file()));
+    QCOMPARE(raw.value("Other/x"), "1");
+    QCOMPARE(raw.value("ImageToolbar/Extra"), "keep me");
+    QCOMPARE(raw.value("Config/FontBold "), "0");
+    QCOMPARE(raw.value("ImageToolbar/MainLeft1"), "1800");
+    QCOMPARE(raw.size(), 3 + 22 + 4);
+}
+
+void SettingsTest::saveFailsWhenFolderIsAFile() {
+    ConfigHome home;
+    {
+        QFile blocker(home.folder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.write("in the way");
+    }
+    StderrCapture err;
+    {
+        SettingsStore store;
+        QCOMPARE(readPosition(store, keyRow(4), 130), 130.0f);
+        for (const KeyRow& row : stripRows()) {
+            writePosition(store, row, row.design.position);
+        }
+        QVERIFY(!store.save());
+    }
+    QCOMPARE(err.lines(), QStringList{QString("tessavine: %1: cannot save settings: %2 is not a directory")
+                                          .arg(home.file(), home.folder())});
+    QCOMPARE(contents(home.folder()), QByteArray("in the way"));
+    QCOMPARE(QDir(home.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"Tessavine"});
+}
+
+void SettingsTest::saveFailsWhenWriteIsRefused() {
+    // A file size limit makes the kernel refuse the write, as a full disk would, even for root.
+    ConfigHome home;
+    const QByteArray old = "[Shape1]\nMainLeft=1\n";
+    home.put(old);
+    StderrCapture err;
+    rlimit saved{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    {
+        SettingsStore store;
+        for (const KeyRow& row : stripRows()) {
+            writePosition(store, row, row.design.position);
+        }
+        rlimit tight = saved;
+        tight.rlim_cur = 200;
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &tight) == 0);
+        const bool ok = store.save();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        QVERIFY(!ok);
+    }
+    std::signal(SIGXFSZ, previous);
+    QCOMPARE(err.lines(), QStringList{QString("tessavine: %1: cannot save settings: File too large")
+                                          .arg(home.file())});
+    QCOMPARE(contents(home.file()), old);
+    QCOMPARE(QDir(home.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"Tessavine.conf"});
+}
+
+void SettingsTest::twoInstances_data() {
+    QTest::addColumn<bool>("childClosesLast");
+    QTest::newRow("this one closes last") << false;
+    QTest::newRow("the other closes last") << true;
+}
+
+void SettingsTest::twoInstances() {
+    QFETCH(bool, childClosesLast);
+    ConfigHome home;
+    home.put("[Other]\nx=1\n");
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({"--writer", "5000"});
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start();
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForReadyRead(10000));
+    QCOMPARE(child.readLine().trimmed(), "ready");
+
+    const auto letChildFinish = [&] {
+        child.write("go\n");
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitCode(), 0);
+    };
+    {
+        SettingsStore store; // both instances have their stores open from here
+        for (const KeyRow& row : stripRows()) {
+            writePosition(store, row, 1000 + float(row.number));
+        }
+        writeColour(store, keyRow(23), 1000);
+        writeColour(store, keyRow(24), 1000);
+        if (!childClosesLast) {
+            letChildFinish();
+        }
+        QVERIFY(store.save());
+    }
+    if (childClosesLast) {
+        letChildFinish();
+    }
+    const auto raw = rawValues(contents(home.file()));
+    const int last = childClosesLast ? 5000 : 1000;
+    for (const KeyRow& row : stripRows()) {
+        QCOMPARE(raw.value(rowKey(row)), QString::number(last + row.number));
+    }
+    QCOMPARE(raw.value("Color/1"), QString::number(last));
+    QCOMPARE(raw.value("Color/2"), "1000");
+    QCOMPARE(raw.value("Config/FontName"), "Child");
+    QCOMPARE(raw.value("Other/x"), "1");
+    QVERIFY(asideFiles(home).isEmpty());
+}
+
+void SettingsTest::killDuringSaveLeavesWholeFile() {
+    ConfigHome home;
+    auto* random = QRandomGenerator::global();
+    for (int round = 0; round < 12; ++round) {
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationFilePath());
+        child.setArguments({"--save-loop"});
+        child.start();
+        QVERIFY(child.waitForStarted());
+        QThread::msleep(20 + random->bounded(60));
+        child.kill();
+        QVERIFY(child.waitForFinished(10000));
+
+        const QByteArray bytes = contents(home.file());
+        if (bytes.isEmpty() && round == 0) {
+            continue; // killed before its first save
+        }
+        const auto raw = rawValues(bytes);
+        const QString value = raw.value("ImageToolbar/MainLeft1");
+        QVERIFY2(!value.isEmpty(), bytes.constData());
+        for (const KeyRow& row : stripRows()) {
+            QCOMPARE(raw.value(rowKey(row)), value);
+        }
+        StderrCapture err;
+        SettingsStore{};
+        QVERIFY(err.lines().isEmpty());
+    }
+    QVERIFY(asideFiles(home).isEmpty());
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--writer") == 0) {
+        return writerChild(std::stof(argv[2]));
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--save-loop") == 0) {
+        return saveLoopChild();
+    }
+    SettingsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "settings_test.moc"

@@ -1,0 +1,108 @@
+#pragma once
+
+// Shared by the widget tests: a modal host that records what was asked and answers as scripted,
+// and a main() that creates the program's application object.
+
+#include "toolkit/application.h"
+#include "toolkit/menu.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QTest>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ScriptedModal : public tk::ModalHost {
+public:
+    struct Message {
+        std::string text;
+        int style;
+        std::string title;
+    };
+    std::vector<Message> messages;
+    std::function<void()> whileMessageShown;
+
+    std::vector<std::string> popups; // names of the menus popped up
+    std::function<void(tk::Menu&)> choose; // picks an item, or leaves the popup closed
+
+    std::vector<tk::Colour> pickerStarts;
+    std::deque<std::optional<tk::Colour>> pickerAnswers; // nullopt cancels
+    bool pickerFails = false;
+
+    void messageBox(const std::string& text, int style, const std::string& title) override {
+        messages.push_back({text, style, title});
+        if (whileMessageShown)
+            whileMessageShown();
+    }
+    std::optional<tk::Colour> pickColour(tk::Colour initial, const std::string&) override {
+        pickerStarts.push_back(initial);
+        if (pickerFails)
+            throw std::runtime_error("picker failed");
+        if (pickerAnswers.empty())
+            return std::nullopt;
+        auto answer = pickerAnswers.front();
+        pickerAnswers.pop_front();
+        return answer;
+    }
+    void popupMenu(tk::Menu& menu) override {
+        popups.push_back(menu.name());
+        if (choose)
+            choose(menu);
+    }
+};
+
+// Gives the test process its own settings directory so nothing reaches the real home.
+class IsolatedConfig {
+public:
+    IsolatedConfig() { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
+    QString path() const { return dir.path(); }
+    QString settingsFile() const { return dir.path() + "/Tessavine/Tessavine.conf"; }
+
+private:
+    QTemporaryDir dir;
+};
+
+// Mouse events as the window system delivers them, sent straight to the widget.
+inline void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                      Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = {}) {
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, modifiers);
+    QCoreApplication::sendEvent(widget, &event);
+}
+inline void moveTo(QWidget* widget, QPoint at, Qt::MouseButtons held = {}) {
+    sendMouse(widget, QEvent::MouseMove, at, Qt::NoButton, held);
+}
+inline void press(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    sendMouse(widget, QEvent::MouseButtonPress, at, button, button);
+}
+inline void release(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    sendMouse(widget, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+}
+inline void click(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    press(widget, at, button);
+    release(widget, at, button);
+}
+// The second press of a double-click arrives as a press followed by a double-click event.
+inline void doubleClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    click(widget, at, button);
+    press(widget, at, button);
+    sendMouse(widget, QEvent::MouseButtonDblClick, at, button, button);
+    release(widget, at, button);
+}
+// Lets queued repaints reach the screen; painting on some platforms waits for a short timer.
+inline void settle() {
+    QCoreApplication::processEvents();
+    QTest::qWait(40);
+}
+
+#define TESSAVINE_TEST_MAIN(TestClass)                                                             \
+    int main(int argc, char** argv) {                                                              \
+        tk::Application app(argc, argv);                                                           \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
