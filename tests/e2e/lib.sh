@@ -161,7 +161,10 @@ e2e_start() {
     rm -f "$E2E_ARTIFACTS"/fail-*.png "$E2E_ARTIFACTS"/*.log
     [[ -x $E2E_PROGRAM ]] || { printf 'FAIL: program not found or not executable: %s\n' "$E2E_PROGRAM"; exit 1; }
     trap e2e_cleanup EXIT
-    trap 'exit 130' INT TERM
+    trap 'exit 129' HUP
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    trap 'trap "" PIPE; exit 141' PIPE
     e2e_need_tools
     e2e_start_display
     e2e_start_program

@@ -1,0 +1,207 @@
+// Pointer feedback on the strip: hover frames, pressed and hovered pictures, the cut message.
+
+#include "strip_fixture.h"
+
+class FeedbackTest : public QObject {
+    Q_OBJECT
+
+    // Steps: "m X" moves over X (a spot name, or "doc" for the document area), "p X"/"r X"
+    // press/release the left button at X ("P"/"R" the right one). Moves while a button is held
+    // carry it, as the window system reports them.
+    static void play(ShownForm& s, const QString& script) {
+        Qt::MouseButtons held;
+        for (const QString& raw : script.split(';', Qt::SkipEmptyParts)) {
+            const QStringList step = raw.trimmed().split(' ');
+            const QString verb = step[0], where = step[1];
+            QWidget* target = where == "doc" ? s.documents() : s.pane();
+            const QPoint at = where == "doc" ? QPoint(100, 100) : ShownForm::spot(where);
+            const Qt::MouseButton button =
+                (verb == "P" || verb == "R") ? Qt::RightButton : Qt::LeftButton;
+            if (verb == "m") {
+                moveTo(target, at, held);
+            } else if (verb == "p" || verb == "P") {
+                held |= button;
+                sendMouse(target, QEvent::MouseButtonPress, at, button, held);
+            } else {
+                held &= ~button;
+                sendMouse(target, QEvent::MouseButtonRelease, at, button, held);
+            }
+        }
+    }
+
+private slots:
+    void stateMachine_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<QList<int>>("pictures"); // Image4, Image8, Image7, Image5, Image2, Image3
+        const QList<int> normal = {5, 8, 9, 4, 11, 13};
+        QTest::newRow("start") << "" << -1 << normal;
+        QTest::newRow("over cut") << "m Image4" << 0 << normal;
+        const char* icons[] = {"Image4", "Image8", "Image7", "Image6",
+                               "Image5", "Image1", "Image2", "Image3"};
+        for (int i = 0; i < 8; ++i)
+            QTest::addRow("over %s", icons[i]) << QString("m bare; m %1").arg(icons[i]) << i
+                                              << (i == 6   ? QList<int>{5, 8, 9, 4, 12, 13}
+                                                  : i == 7 ? QList<int>{5, 8, 9, 4, 11, 14}
+                                                           : normal);
+        QTest::newRow("straight from icon to icon") << "m Image4; m Image8" << 1 << normal;
+        QTest::newRow("slow walk ends on the bare strip")
+            << "m Image4; m bare; m Image8; m bare; m Image2; m bare; m Image3; m bare" << -1 << normal;
+        QTest::newRow("delete then find keep both black") << "m Image2; m Image3" << 7
+                                                           << QList<int>{5, 8, 9, 4, 12, 14};
+        QTest::newRow("bare strip restores both") << "m Image2; m Image3; m bare" << -1 << normal;
+        QTest::newRow("document area hides the frame, black stays")
+            << "m Image2; m doc" << -1 << QList<int>{5, 8, 9, 4, 12, 13};
+        QTest::newRow("another icon does not restore find")
+            << "m Image3; m Image8" << 1 << QList<int>{5, 8, 9, 4, 11, 14};
+        QTest::newRow("label leaves the frame") << "m Image6; m label" << 3 << normal;
+        QTest::newRow("press print") << "m Image5; p Image5" << 4 << QList<int>{5, 8, 9, 10, 11, 13};
+        QTest::newRow("release print") << "m Image5; p Image5; r Image5" << 4 << normal;
+        QTest::newRow("right press print") << "m Image5; P Image5" << 4 << QList<int>{5, 8, 9, 10, 11, 13};
+        QTest::newRow("press undo") << "p Image8" << -1 << QList<int>{5, 6, 9, 4, 11, 13};
+        QTest::newRow("press redo") << "p Image7" << -1 << QList<int>{5, 8, 7, 4, 11, 13};
+        QTest::newRow("press cut") << "p Image4" << -1 << QList<int>{1, 8, 9, 4, 11, 13};
+        QTest::newRow("press copy, paste, delete, find change nothing")
+            << "p Image6; r Image6; p Image1; r Image1; p Image2; r Image2; p Image3; r Image3" << -1
+            << normal;
+        QTest::newRow("drag off cut keeps its frame and restores its picture")
+            << "m Image4; p Image4; m bare; m Image8; r bare" << 0 << normal;
+        QTest::newRow("drag from the bare strip over an icon reports to the strip")
+            << "m Image4; p bare; m Image2; r Image2" << -1 << normal;
+    }
+    void stateMachine() {
+        QFETCH(QString, script);
+        QFETCH(int, frame);
+        QFETCH(QList<int>, pictures);
+        ShownForm s;
+        play(s, script);
+        MDIForm1& f = *s.form;
+        QCOMPARE(s.visibleFrame(), frame);
+        const QList<int> seen = {f.Image4.picture().index, f.Image8.picture().index,
+                                 f.Image7.picture().index, f.Image5.picture().index,
+                                 f.Image2.picture().index, f.Image3.picture().index};
+        QCOMPARE(seen, pictures);
+        QCOMPARE(f.Image6.picture().index, 2);
+        QCOMPARE(f.Image1.picture().index, 3);
+        QVERIFY(s.modal.messages.empty());
+        QVERIFY(s.modal.popups.empty());
+    }
+
+    void clickOnCut() {
+        ShownForm s;
+        MDIForm1& f = *s.form;
+        int pictureWhileShown = 0, frameWhileShown = -3;
+        s.modal.whileMessageShown = [&] {
+            pictureWhileShown = f.Image4.picture().index;
+            frameWhileShown = s.visibleFrame();
+        };
+        play(s, "m Image4; p Image4; r Image4");
+        QCOMPARE(s.modal.messages.size(), std::size_t(1));
+        QCOMPARE(s.modal.messages[0].text, std::string("Click Cut"));
+        QCOMPARE(s.modal.messages[0].style, 0);
+        QCOMPARE(s.modal.messages[0].title, std::string("Tessavine"));
+        QCOMPARE(pictureWhileShown, 5);
+        QCOMPARE(frameWhileShown, -1);
+        QCOMPARE(s.visibleFrame(), -1);
+    }
+
+    void onlyTheLeftButtonClicksCut() {
+        ShownForm s;
+        play(s, "P Image4; R Image4");
+        QVERIFY(s.modal.messages.empty());
+        QVERIFY(s.modal.popups.empty());
+    }
+
+    void hiddenStripGetsNothingButDocumentMovesStillHide() {
+        ShownForm s;
+        MDIForm1& f = *s.form;
+        play(s, "m Image2");
+        f.mnuHideToolbar.trigger();
+        settle();
+        QVERIFY(!s.pane()->isVisible());
+        QCOMPARE(s.visibleFrame(), 6);
+        play(s, "m doc");
+        QCOMPARE(s.visibleFrame(), -1);
+        QCOMPARE(f.Image2.picture().index, 12); // shows black again when the strip comes back
+        f.mnuHideToolbar.trigger();
+        settle();
+        QCOMPARE(f.Image2.picture().index, 12);
+    }
+
+    void removedCutIsNeverReached() {
+        ShownForm s;
+        MDIForm1& f = *s.form;
+        f.ApplyIconRemovedLayout();
+        play(s, "m Image4; p Image4; r Image4");
+        play(s, "m bare");
+        for (int x = 0; x < 20; ++x) {
+            moveTo(s.pane(), QPoint(x, 16));
+            QVERIFY(!f.Shape5(0).visible());
+        }
+        QVERIFY(s.modal.messages.empty());
+        QCOMPARE(f.Image4.picture().index, 5);
+    }
+
+    // After a restart in the removed layout the cut icon is visible at -210: its last two pixels
+    // on the strip answer like the whole icon.
+    void restoredSliverAnswers() {
+        ShownForm s;
+        MDIForm1& f = *s.form;
+        f.ApplyIconRemovedLayout();
+        f.Image4.setVisible(true);
+        moveTo(s.pane(), QPoint(1, 16));
+        QCOMPARE(s.visibleFrame(), 0);
+        QCOMPARE(f.Shape5(0).left(), -190.0f);
+        moveTo(s.pane(), QPoint(3, 16));
+        QCOMPARE(s.visibleFrame(), -1);
+    }
+
+    // Moving within one icon hides and shows the same frame each time: nothing may repaint.
+    // Moving to the next icon repaints exactly the two frames.
+    void repaintsOnlyWhatChanged() {
+        ShownForm s;
+        moveTo(s.pane(), QPoint(12, 12));
+        settle();
+        s.form->Picture1.clearPaintLog();
+        for (int x = 10; x < 25; ++x)
+            moveTo(s.pane(), QPoint(x, 16));
+        settle();
+        QVERIFY2(s.form->Picture1.paintLog().empty(), "moves inside one icon repainted the strip");
+
+        moveTo(s.pane(), ShownForm::spot("Image8"));
+        settle();
+        QRegion painted;
+        for (const tk::PixelRect& r : s.form->Picture1.paintLog())
+            painted += QRect(r.x, r.y, r.width, r.height);
+        QCOMPARE(painted, QRegion(QRect(7, 6, 20, 20)) + QRegion(QRect(26, 6, 20, 20)));
+
+        s.form->Picture1.clearPaintLog();
+        moveTo(s.pane(), QPoint(210, 20));
+        moveTo(s.pane(), QPoint(211, 20));
+        settle();
+        painted = QRegion();
+        for (const tk::PixelRect& r : s.form->Picture1.paintLog())
+            painted += QRect(r.x, r.y, r.width, r.height);
+        QCOMPARE(painted, QRegion(QRect(26, 6, 20, 20)));
+    }
+
+    // A visible frame shows its fill around the icon and through its transparent pixels.
+    void frameIsDrawnBehindItsIcon() {
+        ShownForm s;
+        moveTo(s.pane(), ShownForm::spot("Image4"));
+        settle();
+        const QImage shot = s.pane()->grab().toImage();
+        QCOMPARE(shot.pixelColor(8, 7), QColor(192, 192, 255));
+        QCOMPARE(shot.pixelColor(7, 6), s.pane()->palette().color(QPalette::WindowText));
+        const QImage icon(QStringLiteral(":/pictures/5.xpm"));
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const QColor expected =
+                    icon.pixelColor(x, y).alpha() ? icon.pixelColor(x, y) : QColor(192, 192, 255);
+                QCOMPARE(shot.pixelColor(9 + x, 8 + y), expected);
+            }
+    }
+};
+
+TESSAVINE_TEST_MAIN(FeedbackTest)
+#include "feedback_test.moc"
