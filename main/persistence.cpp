@@ -1,5 +1,36 @@
+#include "main/coordinates.h"
 #include "main/mdi_form1.h"
+#include "settings/key_table.h"
+#include "settings/settings_store.h"
+#include "settings/text_forms.h"
 
-// Filled in with the settings store.
-void MDIForm1::MDIForm1_Load() {}
-void MDIForm1::MDIForm1_Unload() {}
+namespace {
+
+Coordinate coordinateFor(Property property) {
+    return property == Property::X1 ? Coordinate::X1
+         : property == Property::X2 ? Coordinate::X2
+                                    : Coordinate::Left;
+}
+
+} // namespace
+
+// Each row is read and applied before the next, its default the element's current coordinate, so
+// a store holding only some keys moves only those elements.
+void MDIForm1::MDIForm1_Load() {
+    SettingsStore store;
+    for (const KeyRow& row : stripRows()) {
+        tk::Element& element = *Picture1.find(row.element);
+        const Coordinate which = coordinateFor(row.property);
+        setCoordinate(element, which, readPosition(store, row, coordinateOf(element, which)));
+    }
+}
+
+// All 22 rows, always; a failed save is reported by the store and never holds up the close.
+void MDIForm1::MDIForm1_Unload() {
+    SettingsStore store;
+    for (const KeyRow& row : stripRows()) {
+        const tk::Element& element = *Picture1.find(row.element);
+        writePosition(store, row, coordinateOf(element, coordinateFor(row.property)));
+    }
+    store.save();
+}
