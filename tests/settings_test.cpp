@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -49,7 +50,9 @@ struct ConfigHome {
 };
 
 // A literal with its NUL bytes.
-template <std::size_t N> QByteArray bytes(const char (&text)[N]) { return QByteArray(text, N - 1); }
+template <std::size_t N> QByteArray bytes(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
 
 QByteArray contents(const QString& path) {
     QFile f(path);
@@ -124,7 +127,9 @@ QString rowKey(const KeyRow& row) {
            QString::fromUtf8(row.key.data(), row.key.size());
 }
 
-std::string s(const QString& text) { return text.toStdString(); }
+std::string s(const QString& text) {
+    return text.toStdString();
+}
 
 QStringList asideFiles(const ConfigHome& home) {
     return QDir(home.folder()).entryList({"Tessavine.conf.corrupt-*"}, QDir::Files, QDir::Name);
@@ -205,6 +210,7 @@ class SettingsTest : public QObject {
     void twoInstances_data();
     void twoInstances();
     void killDuringSaveLeavesWholeFile();
+    void ownerlessLockDoesNotStallSave();
 };
 
 void SettingsTest::filePathFollowsConfigHome() {
@@ -228,10 +234,10 @@ void SettingsTest::filePathFollowsConfigHome() {
 
 void SettingsTest::emptyStoreGivesDesignTexts() {
     ConfigHome home;
-    const char* expected[27] = {"1800", "2160", "2520", "130",  "1440", "1000", "710",
-                                "420",  "1320", "2880", "1335", "1335", "2895", "2895",
-                                "105",  "390",  "680",  "960",  "1410", "1770", "2130",
-                                "2490", "16711680", "-2147483643", "8", "8", "Tahoma"};
+    const char* expected[27] = {"1800", "2160",     "2520",        "130",  "1440", "1000",  "710",
+                                "420",  "1320",     "2880",        "1335", "1335", "2895",  "2895",
+                                "105",  "390",      "680",         "960",  "1410", "1770",  "2130",
+                                "2490", "16711680", "-2147483643", "8",    "8",    "Tahoma"};
     StderrCapture err;
     {
         SettingsStore store;
@@ -529,21 +535,51 @@ void SettingsTest::badTextFallsBack_data() {
     QTest::addColumn<QString>("stored"); // given to QSettings as a string
     QTest::addColumn<QString>("shown");  // as the stderr line quotes it
     QTest::addColumn<QString>("fallback");
-    QTest::newRow("word") << 4 << "abc" << "abc" << "130";
-    QTest::newRow("empty") << 4 << "" << "" << "130";
-    QTest::newRow("unit") << 5 << "12px" << "12px" << "1440";
-    QTest::newRow("nan") << 9 << "nan" << "nan" << "1320";
-    QTest::newRow("inf") << 11 << "inf" << "inf" << "1335";
-    QTest::newRow("beyond 1e6 twips") << 15 << "1000001" << "1000001" << "105";
-    QTest::newRow("colour word") << 23 << "blue" << "blue" << "16711680";
-    QTest::newRow("colour too big") << 23 << "4294967296" << "4294967296" << "16711680";
-    QTest::newRow("colour fraction") << 24 << "1.5" << "1.5" << "-2147483643";
-    QTest::newRow("font too small") << 25 << "0.5" << "0.5" << "8";
-    QTest::newRow("font too large") << 25 << "1639" << "1639" << "8";
-    QTest::newRow("bold word") << 26 << "maybe" << "maybe" << "8";
-    QTest::newRow("name empty") << 27 << "" << "" << "Tahoma";
-    QTest::newRow("name with control") << 27 << "Ta\x01homa" << "Ta\\x01homa" << "Tahoma";
-    QTest::newRow("name with quote") << 27 << "Ta\"\nho" << "Ta\\\"\\nho" << "Tahoma";
+    QTest::newRow("word") << 4 << "abc"
+                          << "abc"
+                          << "130";
+    QTest::newRow("empty") << 4 << ""
+                           << ""
+                           << "130";
+    QTest::newRow("unit") << 5 << "12px"
+                          << "12px"
+                          << "1440";
+    QTest::newRow("nan") << 9 << "nan"
+                         << "nan"
+                         << "1320";
+    QTest::newRow("inf") << 11 << "inf"
+                         << "inf"
+                         << "1335";
+    QTest::newRow("beyond 1e6 twips") << 15 << "1000001"
+                                      << "1000001"
+                                      << "105";
+    QTest::newRow("colour word") << 23 << "blue"
+                                 << "blue"
+                                 << "16711680";
+    QTest::newRow("colour too big") << 23 << "4294967296"
+                                    << "4294967296"
+                                    << "16711680";
+    QTest::newRow("colour fraction") << 24 << "1.5"
+                                     << "1.5"
+                                     << "-2147483643";
+    QTest::newRow("font too small") << 25 << "0.5"
+                                    << "0.5"
+                                    << "8";
+    QTest::newRow("font too large") << 25 << "1639"
+                                    << "1639"
+                                    << "8";
+    QTest::newRow("bold word") << 26 << "maybe"
+                               << "maybe"
+                               << "8";
+    QTest::newRow("name empty") << 27 << ""
+                                << ""
+                                << "Tahoma";
+    QTest::newRow("name with control") << 27 << "Ta\x01homa"
+                                       << "Ta\\x01homa"
+                                       << "Tahoma";
+    QTest::newRow("name with quote") << 27 << "Ta\"\nho"
+                                     << "Ta\\\"\\nho"
+                                     << "Tahoma";
     QTest::newRow("name too long") << 27 << QString(300, 'a') << QString(120, 'a') + "..."
                                    << "Tahoma";
 }
@@ -584,9 +620,10 @@ void SettingsTest::badTextFallsBack() {
         }
         QCOMPARE(readPosition(store, keyRow(18), 960), 961.0f);
     }
-    const QString expected = QString("tessavine: %1: [%2] %3: unusable value \"%4\", using %5")
-                                 .arg(home.file(), QString::fromUtf8(r.section.data(), r.section.size()),
-                                      QString::fromUtf8(r.key.data(), r.key.size()), shown, fallback);
+    const QString expected =
+        QString("tessavine: %1: [%2] %3: unusable value \"%4\", using %5")
+            .arg(home.file(), QString::fromUtf8(r.section.data(), r.section.size()),
+                 QString::fromUtf8(r.key.data(), r.key.size()), shown, fallback);
     QCOMPARE(err.lines(), QStringList{expected});
     QCOMPARE(contents(home.file()), before);
 }
@@ -595,12 +632,12 @@ void SettingsTest::goodTextReadsQuietly_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("row");
     QTest::addColumn<double>("value");
-    QTest::newRow("unquoted comma position") << QByteArray("[ImageToolbar]\nMainLeft4=12,5\n") << 4
-                                             << 12.5;
-    QTest::newRow("negative position") << QByteArray("[ImageToolbar]\nMainLeft4=-210\n") << 4
-                                       << -210.0;
-    QTest::newRow("unsigned system colour") << QByteArray("[Color]\n2=2147483653\n") << 24
-                                            << -2147483643.0;
+    QTest::newRow("unquoted comma position")
+        << QByteArray("[ImageToolbar]\nMainLeft4=12,5\n") << 4 << 12.5;
+    QTest::newRow("negative position")
+        << QByteArray("[ImageToolbar]\nMainLeft4=-210\n") << 4 << -210.0;
+    QTest::newRow("unsigned system colour")
+        << QByteArray("[Color]\n2=2147483653\n") << 24 << -2147483643.0;
     QTest::newRow("comma font size") << QByteArray("[Config]\nFontSize=8,25\n") << 25 << 8.25;
     QTest::newRow("bold False") << QByteArray("[Config]\nFontBold%20=False\n") << 26 << 0.0;
     QTest::newRow("bold zero") << QByteArray("[Config]\nFontBold%20=0\n") << 26 << 0.0;
@@ -637,26 +674,26 @@ void SettingsTest::goodTextReadsQuietly() {
 void SettingsTest::damagedFileIsKeptAside_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("badLine");
-    QTest::addColumn<QStringList>("kept");  // "section/key=value" still read
-    QTest::addColumn<QStringList>("lost");  // keys on damaged lines or in damaged sections
+    QTest::addColumn<QStringList>("kept"); // "section/key=value" still read
+    QTest::addColumn<QStringList>("lost"); // keys on damaged lines or in damaged sections
     const QByteArray good = "[ImageToolbar]\nMainLeft1=1801\n";
-    QTest::newRow("not UTF-8") << good + "MainLeft2=\xff\xfe\nMainLeft3=2521\n[Shape5]\nMainLeft3=961\n"
-                               << 3
-                               << QStringList{"ImageToolbar/MainLeft1=1801",
-                                              "ImageToolbar/MainLeft3=2521", "Shape5/MainLeft3=961"}
-                               << QStringList{"ImageToolbar/MainLeft2"};
+    QTest::newRow("not UTF-8")
+        << good + "MainLeft2=\xff\xfe\nMainLeft3=2521\n[Shape5]\nMainLeft3=961\n"
+        << 3
+        << QStringList{"ImageToolbar/MainLeft1=1801", "ImageToolbar/MainLeft3=2521",
+                       "Shape5/MainLeft3=961"}
+        << QStringList{"ImageToolbar/MainLeft2"};
     QTest::newRow("NUL bytes") << good + bytes("MainLeft2=12\0\0\0\n[Color]\n1=255\n") << 3
                                << QStringList{"ImageToolbar/MainLeft1=1801", "Color/1=255"}
                                << QStringList{"ImageToolbar/MainLeft2"};
-    QTest::newRow("truncated line") << good + "[Shape5]\nMainLeft3=961\nMainLe" << 5
-                                    << QStringList{"ImageToolbar/MainLeft1=1801",
-                                                   "Shape5/MainLeft3=961"}
-                                    << QStringList{"Shape5/MainLe"};
-    QTest::newRow("broken section header") << good + "[Shape5\nMainLeft3=961\n[Color]\n1=255\n" << 3
-                                           << QStringList{"ImageToolbar/MainLeft1=1801",
-                                                          "Color/1=255"}
-                                           << QStringList{"Shape5/MainLeft3",
-                                                          "ImageToolbar/MainLeft3"};
+    QTest::newRow("truncated line")
+        << good + "[Shape5]\nMainLeft3=961\nMainLe" << 5
+        << QStringList{"ImageToolbar/MainLeft1=1801", "Shape5/MainLeft3=961"}
+        << QStringList{"Shape5/MainLe"};
+    QTest::newRow("broken section header")
+        << good + "[Shape5\nMainLeft3=961\n[Color]\n1=255\n"
+        << 3 << QStringList{"ImageToolbar/MainLeft1=1801", "Color/1=255"}
+        << QStringList{"Shape5/MainLeft3", "ImageToolbar/MainLeft3"};
     QTest::newRow("unterminated quote")
         << QByteArray("[Config]\nFontName=\"Tah\nFontSize=10\n") << 2
         << QStringList{"Config/FontSize=10"} << QStringList{"Config/FontName"};
@@ -691,8 +728,8 @@ void SettingsTest::damagedFileIsKeptAside() {
 
         for (const QString& entry : kept) {
             const QString key = entry.section('=', 0, 0);
-            const auto text = store.find("Tessavine", s(key.section('/', 0, 0)),
-                                         s(key.section('/', 1)));
+            const auto text =
+                store.find("Tessavine", s(key.section('/', 0, 0)), s(key.section('/', 1)));
             QVERIFY2(text.has_value(), qPrintable(key));
             QCOMPARE(QString::fromStdString(*text), entry.section('=', 1));
         }
@@ -742,18 +779,24 @@ void SettingsTest::soundFileIsLeftAlone_data() {
         << "Serif, Bold";
     QTest::newRow("comments, blanks, CRLF, BOM")
         << QByteArray("\xEF\xBB\xBF; note\r\n# other\r\n\r\n[Shape5]\r\n  MainLeft3 = 961\r\n")
-        << "Shape5/MainLeft3" << "961";
-    QTest::newRow("unquoted list") << QByteArray("[ImageToolbar]\nMainLeft4=12,5\n")
-                                   << "ImageToolbar/MainLeft4" << "12,5";
+        << "Shape5/MainLeft3"
+        << "961";
+    QTest::newRow("unquoted list")
+        << QByteArray("[ImageToolbar]\nMainLeft4=12,5\n") << "ImageToolbar/MainLeft4"
+        << "12,5";
     QTest::newRow("escapes in quotes")
         << QByteArray("[Other]\nq=\"a \\\"b\\\" \\\\ c\\n\"\n[Config]\nFontName=Serif\n")
-        << "Config/FontName" << "Serif";
-    QTest::newRow("continued line") << QByteArray("[Other]\nlong=abc\\\ndef\n[Shape1]\nMainLeft=5\n")
-                                    << "Shape1/MainLeft" << "5";
-    QTest::newRow("comment after value") << QByteArray("[Shape1]\nMainLeft=5 ; five\n")
-                                         << "Shape1/MainLeft" << "5";
-    QTest::newRow("keys before any section") << QByteArray("loose=1\n[Shape1]\nMainLeft=5\n")
-                                             << "Shape1/MainLeft" << "5";
+        << "Config/FontName"
+        << "Serif";
+    QTest::newRow("continued line")
+        << QByteArray("[Other]\nlong=abc\\\ndef\n[Shape1]\nMainLeft=5\n") << "Shape1/MainLeft"
+        << "5";
+    QTest::newRow("comment after value")
+        << QByteArray("[Shape1]\nMainLeft=5 ; five\n") << "Shape1/MainLeft"
+        << "5";
+    QTest::newRow("keys before any section")
+        << QByteArray("loose=1\n[Shape1]\nMainLeft=5\n") << "Shape1/MainLeft"
+        << "5";
 }
 
 void SettingsTest::soundFileIsLeftAlone() {
@@ -765,7 +808,8 @@ void SettingsTest::soundFileIsLeftAlone() {
     StderrCapture err;
     {
         SettingsStore store;
-        const auto text = store.find("Tessavine", s(key.section('/', 0, 0)), s(key.section('/', 1)));
+        const auto text =
+            store.find("Tessavine", s(key.section('/', 0, 0)), s(key.section('/', 1)));
         QVERIFY(text.has_value());
         QCOMPARE(QString::fromStdString(*text), value);
     }
@@ -849,8 +893,9 @@ void SettingsTest::saveFailsWhenFolderIsAFile() {
         }
         QVERIFY(!store.save());
     }
-    QCOMPARE(err.lines(), QStringList{QString("tessavine: %1: cannot save settings: %2 is not a directory")
-                                          .arg(home.file(), home.folder())});
+    QCOMPARE(err.lines(),
+             QStringList{QString("tessavine: %1: cannot save settings: %2 is not a directory")
+                             .arg(home.file(), home.folder())});
     QCOMPARE(contents(home.folder()), QByteArray("in the way"));
     QCOMPARE(QDir(home.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"Tessavine"});
@@ -881,8 +926,9 @@ void SettingsTest::saveFailsWhenWriteIsRefused() {
     home.put(old);
     StderrCapture err;
     QVERIFY(!saveUnderSizeLimit(0));
-    QCOMPARE(err.lines(), QStringList{QString("tessavine: %1: cannot save settings: File too large")
-                                          .arg(home.file())});
+    QCOMPARE(err.lines(),
+             QStringList{
+                 QString("tessavine: %1: cannot save settings: File too large").arg(home.file())});
     QCOMPARE(contents(home.file()), old);
     QCOMPARE(QDir(home.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Tessavine.conf"});
@@ -954,6 +1000,7 @@ void SettingsTest::twoInstances() {
 void SettingsTest::killDuringSaveLeavesWholeFile() {
     ConfigHome home;
     auto* random = QRandomGenerator::global();
+    QSet<QString> seen;
     for (int round = 0; round < 12; ++round) {
         QProcess child;
         child.setProgram(QCoreApplication::applicationFilePath());
@@ -971,6 +1018,7 @@ void SettingsTest::killDuringSaveLeavesWholeFile() {
         const auto raw = rawValues(bytes);
         const QString value = raw.value("ImageToolbar/MainLeft1");
         QVERIFY2(!value.isEmpty(), bytes.constData());
+        seen.insert(value);
         for (const KeyRow& row : stripRows()) {
             QCOMPARE(raw.value(rowKey(row)), value);
         }
@@ -979,6 +1027,27 @@ void SettingsTest::killDuringSaveLeavesWholeFile() {
         QVERIFY(err.lines().isEmpty());
     }
     QVERIFY(asideFiles(home).isEmpty());
+    QVERIFY2(seen.size() > 1, "the children must have been saving when killed");
+}
+
+void SettingsTest::ownerlessLockDoesNotStallSave() {
+    // What a process killed between creating the lock file and writing its owner leaves behind.
+    ConfigHome home;
+    home.put("[Shape1]\nMainLeft=1\n");
+    QFile lock(home.file() + ".lock");
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-5),
+                             QFileDevice::FileModificationTime));
+    lock.close();
+    QElapsedTimer timer;
+    timer.start();
+    {
+        SettingsStore store;
+        writePosition(store, keyRow(9), 2);
+        QVERIFY(store.save());
+    }
+    QVERIFY2(timer.elapsed() < 5000, "QSettings waited for the lock to go stale");
+    QCOMPARE(rawValues(contents(home.file())).value("Shape1/MainLeft"), "2");
 }
 
 int main(int argc, char** argv) {

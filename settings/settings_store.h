@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+inline constexpr std::string_view kApplicationTitle = "Tessavine";
+
+// A read's default: a position, a colour, a font number (size or bold flag) or a font name.
+using SettingDefault = std::variant<float, std::int32_t, std::int16_t, std::string>;
+
+// The default in its text form, as a read of an absent key returns it.
+std::string defaultText(const SettingDefault& value);
+
+// The per-user settings file of an application: $XDG_CONFIG_HOME/<app>/<app>.conf, an INI file
+// with one group per section. Open it when needed and let it go: nothing is cached across stores
+// except what the file holds. A damaged file is kept aside when the store opens it.
+class SettingsStore {
+  public:
+    SettingsStore();
+    ~SettingsStore(); // saves what was written and not yet saved
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    std::string read(std::string_view application, std::string_view section, std::string_view key,
+                     const SettingDefault& def);
+    // The stored text, or nothing when the key is absent.
+    std::optional<std::string> find(std::string_view application, std::string_view section,
+                                    std::string_view key);
+    void write(std::string_view application, std::string_view section, std::string_view key,
+               std::string_view text);
+
+    // Writes everything written so far; on failure says why on stderr and returns false.
+    bool save();
+
+    // The file of the application title.
+    std::string filePath() const;
+
+    class Backend;
+
+  private:
+    Backend& backend(std::string_view application);
+
+    std::map<std::string, std::unique_ptr<Backend>, std::less<>> backends_;
+};

@@ -1,0 +1,273 @@
+#include "settings/text_forms.h"
+
+#include "settings/ini_scan.h"
+#include "settings/key_table.h"
+#include "settings/report.h"
+#include "settings/settings_store.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A plain decimal number, "-12.5" or "-12,5", rewritten with "." for from_chars. Exponents,
+// signs other than a leading "-", hex, "nan" and "inf" are refused here.
+std::optional<std::string> normalDecimal(std::string_view text) {
+    text = trimmed(text);
+    std::string out;
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') {
+        out += '-';
+        ++i;
+    }
+    bool digits = false;
+    bool separator = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            digits = true;
+            out += c;
+        } else if ((c == '.' || c == ',') && !separator) {
+            separator = true;
+            out += '.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+template <typename T> std::optional<T> parseDecimal(std::string_view text) {
+    const auto normal = normalDecimal(text);
+    if (!normal) {
+        return std::nullopt;
+    }
+    T value{};
+    const char* end = normal->data() + normal->size();
+    const auto [ptr, ec] = std::from_chars(normal->data(), end, value, std::chars_format::fixed);
+    if (ec != std::errc{} || ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void reportUnusable(SettingsStore& store, const KeyRow& row, std::string_view text,
+                    std::string_view using_) {
+    std::string line = store.filePath();
+    line += ": [";
+    line += row.section;
+    line += "] ";
+    line += row.key;
+    line += ": unusable value \"";
+    line += printable(text);
+    line += "\", using ";
+    line += using_;
+    reportLine(line);
+}
+
+// The stored text of the row converted by `parse`, or `current` (reported when a text was there).
+template <typename T, typename Parse>
+T readTyped(SettingsStore& store, const KeyRow& row, T current, Parse parse,
+            const std::string& currentText) {
+    const auto text = store.find(kApplicationTitle, row.section, row.key);
+    if (!text) {
+        return current;
+    }
+    if (auto value = parse(*text)) {
+        return *value;
+    }
+    reportUnusable(store, row, *text, currentText);
+    return current;
+}
+
+} // namespace
+
+std::string positionText(float twips) {
+    if (twips == 0) {
+        return "0"; // not "-0"
+    }
+    // Shortest round-trip text in fixed notation: whole values come out as plain integers.
+    std::array<char, 128> buf{};
+    const auto [ptr, ec] =
+        std::to_chars(buf.data(), buf.data() + buf.size(), twips, std::chars_format::fixed);
+    if (ec != std::errc{}) {
+        return std::to_string(twips);
+    }
+    return std::string(buf.data(), ptr);
+}
+
+std::optional<float> parsePosition(std::string_view text) {
+    const auto value = parseDecimal<float>(text);
+    if (!value || std::fabs(*value) > kMaxPositionMagnitude) {
+        return std::nullopt;
+    }
+    return value == 0 ? 0.0f : *value;
+}
+
+std::string colourText(std::int32_t colour) {
+    return std::to_string(colour);
+}
+
+std::optional<std::int32_t> parseColour(std::string_view text) {
+    text = trimmed(text);
+    const bool negative = text.starts_with('-');
+    const std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 10) {
+        return std::nullopt;
+    }
+    for (const char c : digits) {
+        if (!isDigit(c)) {
+            return std::nullopt;
+        }
+    }
+    std::int64_t magnitude = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
+    }
+    // Modular conversion, defined since C++20: the unsigned spelling keeps its 32 bits.
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+std::string fontSizeText(double points) {
+    std::array<char, 512> buf{};
+    const auto [ptr, ec] =
+        std::to_chars(buf.data(), buf.data() + buf.size(), points, std::chars_format::fixed, 4);
+    if (ec != std::errc{}) {
+        return std::to_string(points);
+    }
+    std::string text(buf.data(), ptr);
+    if (text.find('.') != std::string::npos) {
+        while (text.ends_with('0')) {
+            text.pop_back();
+        }
+        if (text.ends_with('.')) {
+            text.pop_back();
+        }
+    }
+    return text == "-0" ? "0" : text;
+}
+
+std::optional<double> parseFontSize(std::string_view text) {
+    const auto value = parseDecimal<double>(text);
+    if (!value || *value < kMinFontSize || *value > kMaxFontSize) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string fontNumberText(std::int16_t value) {
+    return std::to_string(value);
+}
+
+std::optional<bool> parseFontBold(std::string_view text) {
+    const std::string_view t = trimmed(text);
+    if (equalsNoCase(t, "true")) {
+        return true;
+    }
+    if (equalsNoCase(t, "false")) {
+        return false;
+    }
+    const auto value = parseDecimal<double>(t);
+    if (!value) {
+        return std::nullopt;
+    }
+    return *value != 0;
+}
+
+bool isValidFontName(std::string_view text) {
+    if (trimmed(text).empty() || !isUtf8(text)) {
+        return false;
+    }
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        if ((u & 0xC0) == 0x80) {
+            continue; // continuation byte of a character already counted
+        }
+        ++characters;
+        if (u < 0x20 || u == 0x7F) {
+            return false;
+        }
+        // U+0080 to U+009F, the C1 controls, are 0xC2 0x80 to 0xC2 0x9F.
+        if (u == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            return false;
+        }
+    }
+    return characters <= kMaxFontNameLength;
+}
+
+float readPosition(SettingsStore& store, const KeyRow& row, float current) {
+    return readTyped(store, row, current, parsePosition, positionText(current));
+}
+
+std::int32_t readColour(SettingsStore& store, const KeyRow& row, std::int32_t current) {
+    return readTyped(store, row, current, parseColour, colourText(current));
+}
+
+double readFontSize(SettingsStore& store, const KeyRow& row, std::int16_t current) {
+    return readTyped(store, row, static_cast<double>(current), parseFontSize,
+                     fontNumberText(current));
+}
+
+bool readFontBold(SettingsStore& store, const KeyRow& row, std::int16_t current) {
+    return readTyped(store, row, current != 0, parseFontBold, fontNumberText(current));
+}
+
+std::string readFontName(SettingsStore& store, const KeyRow& row, std::string_view current) {
+    const auto parse = [](const std::string& text) -> std::optional<std::string> {
+        if (isValidFontName(text)) {
+            return text;
+        }
+        return std::nullopt;
+    };
+    return readTyped(store, row, std::string(current), parse, std::string(current));
+}
+
+void writePosition(SettingsStore& store, const KeyRow& row, float twips) {
+    store.write(kApplicationTitle, row.section, row.key, positionText(twips));
+}
+
+void writeColour(SettingsStore& store, const KeyRow& row, std::int32_t colour) {
+    store.write(kApplicationTitle, row.section, row.key, colourText(colour));
+}
+
+void writeFontSize(SettingsStore& store, const KeyRow& row, double points) {
+    store.write(kApplicationTitle, row.section, row.key, fontSizeText(points));
+}
+
+void writeFontName(SettingsStore& store, const KeyRow& row, std::string_view name) {
+    store.write(kApplicationTitle, row.section, row.key, name);
+}
