@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Pointer feedback with the real pointer: the hover frame around cut and its removal over the bare
+# strip, the greyed printer while pressed, and the "Click Cut" message box.
+# shellcheck source=SCRIPTDIR/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_start "$@"
+
+e2e_shot start
+e2e_find_strip || e2e_die "no strip top border (grey row over a white row) below the menu bar"
+bg=$(e2e_strip_pixel 210 20)
+
+# Cut's frame spans strip pixels 7..26 across and 6..25 down: its fill shows in the margin around
+# the icon and its window-text edge around that.
+e2e_strip_pointer 17 16
+e2e_settle
+e2e_shot hover-cut
+e2e_expect_strip_rect "cut's frame fill above the icon" 8 7 25 7 "$E2E_FRAME_BLUE"
+e2e_expect_strip_rect "cut's frame fill left of the icon" 8 7 8 24 "$E2E_FRAME_BLUE"
+e2e_expect_strip_rect "cut's frame edge" 7 6 26 6 000000
+e2e_expect_strip_none "only one frame shows" 27 0 592 28 "$E2E_FRAME_BLUE"
+
+e2e_strip_pointer 210 20
+e2e_settle
+e2e_shot bare
+e2e_expect_strip_none "no frame over the bare strip" 0 0 592 28 "$E2E_FRAME_BLUE"
+e2e_expect_strip_rect "cut's frame margin is background again" 8 7 25 7 "$bg"
+
+# The normal printer has a yellow lamp; the pressed one is drawn in greys only.
+yellow_in_print() { e2e_strip_rect 96 8 111 23 '==' FFFF00 | cut -d' ' -f1; }
+e2e_strip_pointer 104 16
+e2e_settle
+e2e_shot print-normal
+normal=$(yellow_in_print)
+E2E_CHECKS=$((E2E_CHECKS + 1))
+((normal > 0)) || e2e_fail "the printer shows no yellow lamp before it is pressed"
+xdotool mousedown 1
+e2e_settle
+e2e_shot print-pressed
+e2e_check "yellow pixels in the printer while pressed" 0 "$(yellow_in_print)"
+e2e_expect_strip_some "the pressed printer is still drawn" 96 8 111 23 "$E2E_FRAME_GREYBLUE" 20
+xdotool mouseup 1
+e2e_settle
+e2e_shot print-released
+e2e_check "yellow pixels in the printer after release" "$normal" "$(yellow_in_print)"
+
+# A click on cut opens a message box titled with the program's name; OK closes it.
+e2e_strip_pointer 17 16
+e2e_click 1
+E2E_CHECKS=$((E2E_CHECKS + 1))
+if box=$(e2e_wait_new_window '^Tessavine$' "$E2E_PATIENCE" "$E2E_WIN"); then
+    e2e_shot click-cut
+    e2e_key Return
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    e2e_wait "$E2E_PATIENCE" e2e_window_gone "$box" || e2e_fail "OK did not close the \"Click Cut\" box"
+else
+    e2e_shot no-box
+    e2e_fail "a click on cut opened no window titled \"Tessavine\""
+fi
+e2e_focus_main
+e2e_strip_pointer 210 20
+e2e_settle
+e2e_shot after-box
+e2e_expect_strip_none "no frame after the box" 0 0 592 28 "$E2E_FRAME_BLUE"
+
+e2e_close_main_and_expect_exit 0
+e2e_finish
