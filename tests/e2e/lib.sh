@@ -147,7 +147,7 @@ e2e_start_display() {
     E2E_WM_PID=$!
     e2e_wait 15 e2e_wm_running || e2e_die "openbox did not take over display $DISPLAY within 15 s"
     # The pointer starts in the middle of the screen, over the window-to-be; park it off the window.
-    xdotool mousemove --sync 0 0
+    e2e_pointer 0 0
     e2e_log "display $DISPLAY ready"
 }
 
@@ -376,7 +376,13 @@ e2e_expect_strip_some() {
 }
 
 # Real input. Keys go to whichever window has the focus, as a user's would.
-e2e_pointer() { xdotool mousemove --sync "$1" "$2"; }
+# --sync waits for the pointer to move, so it would hang until its own time-out on a move to where
+# the pointer already is.
+e2e_pointer() {
+    local X Y SCREEN WINDOW
+    eval "$(xdotool getmouselocation --shell)"
+    [[ $X == "$1" && $Y == "$2" ]] || xdotool mousemove --sync "$1" "$2"
+}
 e2e_strip_pointer() { e2e_pointer $((E2E_STRIP_X + $1)) $((E2E_STRIP_Y + $2)); }
 e2e_click() { xdotool click "$1"; }
 e2e_key() { xdotool key "$@"; }

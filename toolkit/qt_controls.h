@@ -1,0 +1,26 @@
+#pragma once
+
+// The Qt widgets behind windows and controls, for the toolkit itself and for tests that drive
+// real widgets. Program code outside toolkit/ never includes this header.
+
+#include "toolkit/controls.h"
+#include "toolkit/window.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tk {
+
+// A widget can go before its control when its owner's widget is destroyed first; hence QPointer.
+struct Container::Area {
+    QPointer<QWidget> widget;
+};
+
+struct Control::Impl {
+    QPointer<QWidget> widget;
+};
+
+QWidget* widgetOf(Window& window);
+QWidget* widgetOf(Control& control);
+
+} // namespace tk
