@@ -119,6 +119,8 @@ private slots:
         QTest::newRow("double-click: the second release is no click")
             << "dclick L 15,15" << false
             << list({"A.down1", "A.up1", "A.click", "A.down1", "A.dbl", "A.up1"});
+        QTest::newRow("right double-click is two right presses")
+            << "dclick R 15,15" << false << list({"A.down2", "A.up2", "A.down2", "A.up2"});
         QTest::newRow("double-click on the bare strip")
             << "dclick L 150,5" << false
             << list({"pane.down1", "pane.up1", "pane.click", "pane.down1", "pane.dbl", "pane.up1"});

@@ -259,6 +259,9 @@ struct PicturePane::Impl : QWidget {
         if (!capture.active || event->buttons() == event->button())
             startCapture(hit(event), button, true);
         Element* target = capture.element;
+        // Like a click, a double-click is the left button's.
+        if (button != Button::Left)
+            return;
         if (auto& handler = handlersOf(target).dblClick)
             handler();
     }

@@ -299,13 +299,12 @@ e2e_pixels() {
 # e2e_screen_pixel X Y: colour RRGGBB at screen X, Y of the last screenshot (inside the main window).
 e2e_screen_pixel() { awk -v x="$1" -v y="$2" '$1 == x && $2 == y { print $3; exit }' "$(e2e_pixels)"; }
 
-# e2e_screen_rect X0 Y0 X1 Y1 OP RRGGBB [OX OY]: how many pixels of the inclusive screen rectangle
-# compare OP (== or !=) to the colour; then up to three examples "(x,y)=RRGGBB" of the pixels that
-# did, given relative to OX, OY.
+# e2e_screen_rect X0 Y0 X1 Y1 OP RRGGBB: how many pixels of the inclusive screen rectangle compare
+# OP (== or !=) to the colour; then up to three examples "(x,y)=RRGGBB" of the pixels that did.
 e2e_screen_rect() {
-    awk -v x0="$1" -v y0="$2" -v x1="$3" -v y1="$4" -v op="$5" -v c="$6" -v ox="${7:-0}" -v oy="${8:-0}" '
+    awk -v x0="$1" -v y0="$2" -v x1="$3" -v y1="$4" -v op="$5" -v c="$6" '
         $1 >= x0 && $1 <= x1 && $2 >= y0 && $2 <= y1 && (op == "==" ? $3 == c : $3 != c) {
-            if (n < 3) ex = ex sprintf(" (%d,%d)=%s", $1 - ox, $2 - oy, $3); n++ }
+            if (n < 3) ex = ex sprintf(" (%d,%d)=%s", $1, $2, $3); n++ }
         END { print n + 0 ex }' "$(e2e_pixels)"
 }
 
@@ -335,11 +334,34 @@ e2e_find_strip() {
     E2E_MENU_H=$((row - E2E_CLIENT_Y))
 }
 
-# Strip-relative versions: coordinates from the strip's top-left corner.
-e2e_strip_pixel() { e2e_screen_pixel $((E2E_STRIP_X + $1)) $((E2E_STRIP_Y + $2)); }
+# e2e_region_pixels X Y W H: pixels of that screen rectangle of the last screenshot as lines
+# "X Y RRGGBB", relative to its top-left corner; prints the file's name.
+e2e_region_pixels() {
+    local file=${E2E_SHOT%.png}-$1-$2-$3x$4.txt
+    if [[ ! -f $file ]]; then
+        convert "$E2E_SHOT" -crop "$3x$4+$1+$2" +repage -alpha off -depth 8 rgb:- |
+            od -An -v -tx1 -w3 |
+            awk -v w="$3" '{ print (NR - 1) % w, int((NR - 1) / w), toupper($1 $2 $3) }' >"$file"
+    fi
+    echo "$file"
+}
+
+# Strip-relative versions, on the strip and a few rows under it, which most checks look at: far
+# fewer pixels to go through than the whole window.
+E2E_STRIP_ROWS=40
+e2e_strip_pixels() { e2e_region_pixels "$E2E_STRIP_X" "$E2E_STRIP_Y" "$E2E_CLIENT_W" "$E2E_STRIP_ROWS"; }
+e2e_strip_pixel() {
+    if (($2 < E2E_STRIP_ROWS)); then
+        awk -v x="$1" -v y="$2" '$1 == x && $2 == y { print $3; exit }' "$(e2e_strip_pixels)"
+    else
+        e2e_screen_pixel $((E2E_STRIP_X + $1)) $((E2E_STRIP_Y + $2))
+    fi
+}
 e2e_strip_rect() {
-    e2e_screen_rect $((E2E_STRIP_X + $1)) $((E2E_STRIP_Y + $2)) $((E2E_STRIP_X + $3)) \
-        $((E2E_STRIP_Y + $4)) "$5" "$6" "$E2E_STRIP_X" "$E2E_STRIP_Y"
+    awk -v x0="$1" -v y0="$2" -v x1="$3" -v y1="$4" -v op="$5" -v c="$6" '
+        $1 >= x0 && $1 <= x1 && $2 >= y0 && $2 <= y1 && (op == "==" ? $3 == c : $3 != c) {
+            if (n < 3) ex = ex sprintf(" (%d,%d)=%s", $1, $2, $3); n++ }
+        END { print n + 0 ex }' "$(e2e_strip_pixels)"
 }
 
 # e2e_expect_strip_rect DESCRIPTION X0 Y0 X1 Y1 RRGGBB: every pixel of the rectangle has that colour.
