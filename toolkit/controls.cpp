@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
 
 namespace tk {
 
@@ -74,6 +76,15 @@ class CheckWidget : public QCheckBox {
     }
 
   protected:
+    // Captions are sized for a narrow interface font; a wider desktop font gets smaller instead of
+    // cutting the caption off.
+    void resizeEvent(QResizeEvent* event) override {
+        const int room = width() - style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) -
+                         style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, this) - 2;
+        setFont(fittingFont(QApplication::font(this), text(), room));
+        QCheckBox::resizeEvent(event);
+    }
+
     // A user's click never leads to the grayed value, whatever the box showed before.
     void nextCheckState() override {
         setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);

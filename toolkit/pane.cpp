@@ -3,7 +3,6 @@
 #include "toolkit/qt_bridge.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -178,20 +177,11 @@ struct PicturePane::Impl : QWidget {
             const auto& label = static_cast<const Label&>(element);
             const QString caption = toQString(label.caption());
             painter.setPen(resolveColour(SysColour::ButtonText, palette()));
-            painter.setFont(fittingFont(caption, rect.width()));
+            painter.setFont(fittingFont(font(), caption, rect.width()));
             painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
             break;
         }
         }
-    }
-
-    // The interface font, made smaller where a desktop's font is too wide for the whole caption.
-    QFont fittingFont(const QString& text, int width) const {
-        QFont f = font();
-        constexpr qreal Smallest = 7;
-        while (f.pointSizeF() > Smallest && QFontMetrics(f).horizontalAdvance(text) > width)
-            f.setPointSizeF(std::max(Smallest, f.pointSizeF() - 0.5));
-        return f;
     }
 
     void paintEvent(QPaintEvent* event) override {

@@ -1,5 +1,6 @@
 #include "toolkit/qt_bridge.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -14,6 +15,13 @@ int toPixels(Twips twips) {
     if (!std::isfinite(pixels))
         return 0;
     return static_cast<int>(std::lround(std::clamp(pixels, -Limit, Limit)));
+}
+
+QFont fittingFont(QFont font, const QString& text, int width) {
+    constexpr qreal Smallest = 7;
+    while (font.pointSizeF() > Smallest && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPointSizeF(std::max(Smallest, font.pointSizeF() - 0.5));
+    return font;
 }
 
 QColor resolveColour(Colour colour, const QPalette& palette) {

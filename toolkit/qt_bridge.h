@@ -7,6 +7,7 @@
 #include "toolkit/types.h"
 
 #include <QColor>
+#include <QFont>
 #include <QPalette>
 #include <QPixmap>
 #include <QRect>
@@ -25,6 +26,9 @@ class Window;
 // Nearest whole logical pixel, so lines and icons stay crisp; values no layout can reach are clamped
 // instead of overflowing.
 int toPixels(Twips twips);
+
+// The interface font, made smaller where a desktop's font is too wide for the whole caption.
+QFont fittingFont(QFont font, const QString& text, int width);
 
 QColor resolveColour(Colour colour, const QPalette& palette);
 QPixmap loadPicture(Picture picture);

@@ -158,7 +158,7 @@ e2e_start() {
     E2E_PROGRAM=${1:?usage: $0 PATH_TO_TESSAVINE [ARTIFACT_DIR]}
     E2E_ARTIFACTS=${2:-$PWD/e2e-failed/$(basename "$0" .sh)}
     mkdir -p "$E2E_ARTIFACTS"
-    rm -f "$E2E_ARTIFACTS"/fail-*.png "$E2E_ARTIFACTS"/*.log
+    rm -f "$E2E_ARTIFACTS"/failed-*.png "$E2E_ARTIFACTS"/*.log
     [[ -x $E2E_PROGRAM ]] || { printf 'FAIL: program not found or not executable: %s\n' "$E2E_PROGRAM"; exit 1; }
     trap e2e_cleanup EXIT
     trap 'exit 129' HUP
