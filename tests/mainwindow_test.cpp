@@ -41,7 +41,8 @@ struct Shown {
 QStringList actionTexts(const QList<QAction*>& actions) {
     QStringList texts;
     for (QAction* a : actions)
-        texts << (a->isSeparator() ? QStringLiteral("-") : a->text()) + (a->isChecked() ? "[x]" : "");
+        texts << (a->isSeparator() ? QStringLiteral("-") + a->text() : a->text()) +
+                     (a->isChecked() ? "[x]" : "");
     return texts;
 }
 

@@ -15,8 +15,9 @@ MenuItem::~MenuItem() = default;
 
 void MenuItem::Impl::bind(MenuItem& item, QAction* boundAction) {
     action = boundAction;
-    action->setText(toQString(caption));
+    // A separator is only a line: some styles would draw its caption too.
     action->setSeparator(caption == "-");
+    action->setText(action->isSeparator() ? QString() : toQString(caption));
     action->setMenuRole(QAction::NoRole);
     // A check mark is shown only while set, and choosing an item never flips it by itself.
     QObject::connect(action, &QAction::triggered, action, [this, &item] {
