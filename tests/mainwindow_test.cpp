@@ -1,9 +1,8 @@
 // The main window as the user meets it: the strip at its design state, the menus, the popup
 // trigger, Hide/Show Toolbar and the About box.
 
-#include "main/mdi_form1.h"
 #include "main/strip_table.h"
-#include "test_support.h"
+#include "strip_fixture.h"
 #include "toolkit/qt_bridge.h"
 #include "toolkit/qt_menu.h"
 
@@ -20,23 +19,9 @@
 
 namespace {
 
-struct Shown {
-    IsolatedConfig config;
-    ScriptedModal modal;
-    std::unique_ptr<MDIForm1> form = std::make_unique<MDIForm1>();
-    Shown() {
-        tk::Application::instance().setModalHost(&modal);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(tk::widgetOf(form->window)));
-        settle();
-    }
-    ~Shown() {
-        form.reset();
-        tk::Application::instance().setModalHost(nullptr);
-    }
-    QWidget* pane() { return tk::widgetOf(form->Picture1); }
-    QImage grab() { return pane()->grab().toImage(); }
-};
+using Shown = ShownForm;
+
+QImage grab(const ShownForm& s) { return s.pane()->grab().toImage(); }
 
 QStringList actionTexts(const QList<QAction*>& actions) {
     QStringList texts;
@@ -67,7 +52,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(s.pane()->width(), 793);
         QCOMPARE(s.form->Image3.left(), 2520.0f);
-        const QImage shot = s.grab();
+        const QImage shot = grab(s);
         QCOMPARE(shot.pixelColor(576, 0), QColor(128, 128, 128));
         QCOMPARE(shot.pixelColor(577, 0), s.pane()->palette().color(QPalette::Button));
     }
@@ -125,7 +110,7 @@ private slots:
         Shown s;
         const QColor expected =
             colour == "bg" ? s.pane()->palette().color(QPalette::Button) : QColor(colour);
-        QCOMPARE(s.grab().pixelColor(at), expected);
+        QCOMPARE(grab(s).pixelColor(at), expected);
     }
 
     void iconsArePainted_data() {
@@ -140,7 +125,7 @@ private slots:
         QFETCH(int, x);
         QFETCH(int, picture);
         Shown s;
-        const QImage shot = s.grab();
+        const QImage shot = grab(s);
         const QImage icon(QStringLiteral(":/pictures/%1.xpm").arg(picture));
         for (int dy = 0; dy < 16; ++dy)
             for (int dx = 0; dx < 16; ++dx)

@@ -298,54 +298,37 @@ PicturePane::~PicturePane() = default;
 
 void PicturePane::elementChanged() { impl_->scheduleSync(); }
 
-template <typename T> static T& adopt(std::vector<std::unique_ptr<Element>>& elements,
-                                      std::vector<Painted>& painted, std::unique_ptr<T> element) {
-    T& ref = *element;
-    elements.push_back(std::move(element));
-    painted.push_back({});
-    return ref;
+template <typename T, typename... Args> T& PicturePane::add(std::string name, Args&&... args) {
+    auto element = std::make_unique<T>(*this, std::move(name), std::forward<Args>(args)...);
+    T& added = *element;
+    elements_.push_back(std::move(element));
+    impl_->painted.push_back({});
+    impl_->scheduleSync();
+    return added;
 }
 
 Image& PicturePane::addImage(std::string name, Twips left, Twips top, Picture picture) {
-    Image& image = adopt(elements_, impl_->painted,
-                         std::make_unique<Image>(*this, std::move(name), left, top, picture));
-    impl_->scheduleSync();
-    return image;
+    return add<Image>(std::move(name), left, top, picture);
 }
 
 Line& PicturePane::addLine(std::string name, Twips x1, Twips y1, Twips x2, Twips y2, Colour colour,
                            int width) {
-    Line& line = adopt(elements_, impl_->painted,
-                       std::make_unique<Line>(*this, std::move(name), x1, y1, x2, y2, colour, width));
-    impl_->scheduleSync();
-    return line;
+    return add<Line>(std::move(name), x1, y1, x2, y2, colour, width);
 }
 
 Shape& PicturePane::addOutline(std::string name, Twips left, Twips top, Twips width, Twips height,
                                Colour border) {
-    Shape& shape = adopt(elements_, impl_->painted,
-                         std::make_unique<Shape>(*this, std::move(name), Element::Kind::Outline, left,
-                                                 top, width, height, border));
-    impl_->scheduleSync();
-    return shape;
+    return add<Shape>(std::move(name), Element::Kind::Outline, left, top, width, height, border);
 }
 
 Shape& PicturePane::addFrame(std::string name, Twips left, Twips top, Twips width, Twips height,
                              Colour fill) {
-    Shape& shape = adopt(elements_, impl_->painted,
-                         std::make_unique<Shape>(*this, std::move(name), Element::Kind::Frame, left,
-                                                 top, width, height, fill));
-    impl_->scheduleSync();
-    return shape;
+    return add<Shape>(std::move(name), Element::Kind::Frame, left, top, width, height, fill);
 }
 
 Label& PicturePane::addLabel(std::string name, Twips left, Twips top, Twips width, Twips height,
                              std::string caption) {
-    Label& label = adopt(elements_, impl_->painted,
-                         std::make_unique<Label>(*this, std::move(name), left, top, width, height,
-                                                 std::move(caption)));
-    impl_->scheduleSync();
-    return label;
+    return add<Label>(std::move(name), left, top, width, height, std::move(caption));
 }
 
 Element* PicturePane::find(std::string_view name) const {

@@ -171,6 +171,7 @@ public:
 private:
     friend class Element;
     void elementChanged();
+    template <typename T, typename... Args> T& add(std::string name, Args&&... args);
 
     Twips height_;
     std::unique_ptr<Impl> impl_;
