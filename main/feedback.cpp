@@ -63,10 +63,13 @@ void MDIForm1::Picture1_MouseMove() {
     HideAllHighlights();
     for (const IconFeedback& row : IconFeedbackTable)
         if (row.hovered)
-            static_cast<tk::Image&>(*Picture1.find(row.icon)).setPicture(ImageList1.item(row.normal));
+            static_cast<tk::Image&>(*Picture1.find(row.icon))
+                .setPicture(ImageList1.item(row.normal));
 }
 
-void MDIForm1::MDIForm1_MouseMove() { HideAllHighlights(); }
+void MDIForm1::MDIForm1_MouseMove() {
+    HideAllHighlights();
+}
 
 void MDIForm1::Image4_Click() {
     Shape5(0).setVisible(false);

@@ -6,9 +6,10 @@
 
 namespace {
 
-// One step of the two layouts: the element's visibility or coordinate becomes the constant of the layout's
-// column, plus the coordinate of `base` when a base is named. Later steps read what earlier steps
-// of the same layout wrote, so each layout ends in the same place whatever the strip looked like.
+// One step of the two layouts: the element's visibility or coordinate becomes the constant of the
+// layout's column, plus the coordinate of `base` when a base is named. Later steps read what
+// earlier steps of the same layout wrote, so each layout ends in the same place whatever the strip
+// looked like.
 enum class Prop { Visible, Left, X1, X2 };
 
 struct LayoutStep {
@@ -52,7 +53,9 @@ constexpr float RemovedLeft = -210;
 
 } // namespace
 
-bool MDIForm1::IsFirstIconRemoved() const { return Image4.left() == RemovedLeft; }
+bool MDIForm1::IsFirstIconRemoved() const {
+    return Image4.left() == RemovedLeft;
+}
 
 void MDIForm1::applyLayout(bool removed) {
     for (const LayoutStep& step : LayoutSteps) {
@@ -64,16 +67,21 @@ void MDIForm1::applyLayout(bool removed) {
         }
         if (!step.base.empty())
             value += coordinateOf(*Picture1.find(step.base), Coordinate::Left);
-        setCoordinate(target, step.prop == Prop::Left ? Coordinate::Left
-                              : step.prop == Prop::X1 ? Coordinate::X1
-                                                      : Coordinate::X2,
+        setCoordinate(target,
+                      step.prop == Prop::Left ? Coordinate::Left
+                      : step.prop == Prop::X1 ? Coordinate::X1
+                                              : Coordinate::X2,
                       value);
     }
 }
 
-void MDIForm1::ApplyIconPresentLayout() { applyLayout(false); }
+void MDIForm1::ApplyIconPresentLayout() {
+    applyLayout(false);
+}
 
-void MDIForm1::ApplyIconRemovedLayout() { applyLayout(true); }
+void MDIForm1::ApplyIconRemovedLayout() {
+    applyLayout(true);
+}
 
 void MDIForm1::ToggleFirstIcon() {
     mnuOpenIcon.setChecked(IsFirstIconRemoved());

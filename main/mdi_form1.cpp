@@ -44,7 +44,9 @@ tk::Menu& buildMenuTree(tk::MainWindow& window) {
     return file;
 }
 
-tk::MenuItem& item(tk::MainWindow& window, std::string_view name) { return *window.findMenuItem(name); }
+tk::MenuItem& item(tk::MainWindow& window, std::string_view name) {
+    return *window.findMenuItem(name);
+}
 tk::Menu& menu(tk::MainWindow& window, std::string_view name) {
     return dynamic_cast<tk::Menu&>(item(window, name));
 }
@@ -56,20 +58,26 @@ template <typename T> T& element(tk::PicturePane& pane, std::string_view name) {
 
 MDIForm1::MDIForm1()
     : window(tk::Application::Title, ClientWidth, ClientHeight), Picture1(buildPicture1(window)),
-      Image1(element<tk::Image>(Picture1, "Image1")), Image2(element<tk::Image>(Picture1, "Image2")),
-      Image3(element<tk::Image>(Picture1, "Image3")), Image4(element<tk::Image>(Picture1, "Image4")),
-      Image5(element<tk::Image>(Picture1, "Image5")), Image6(element<tk::Image>(Picture1, "Image6")),
-      Image7(element<tk::Image>(Picture1, "Image7")), Image8(element<tk::Image>(Picture1, "Image8")),
-      Shape1(element<tk::Shape>(Picture1, "Shape1")), Shape2(element<tk::Shape>(Picture1, "Shape2")),
-      Line3(element<tk::Line>(Picture1, "Line3")), Line8(element<tk::Line>(Picture1, "Line8")),
-      Label1(element<tk::Label>(Picture1, "Label1")), mnuFile(buildMenuTree(window)),
-      mnuView(menu(window, "mnuView")), mnuEditToolbar1(menu(window, "mnuEditToolbar1")),
+      Image1(element<tk::Image>(Picture1, "Image1")),
+      Image2(element<tk::Image>(Picture1, "Image2")),
+      Image3(element<tk::Image>(Picture1, "Image3")),
+      Image4(element<tk::Image>(Picture1, "Image4")),
+      Image5(element<tk::Image>(Picture1, "Image5")),
+      Image6(element<tk::Image>(Picture1, "Image6")),
+      Image7(element<tk::Image>(Picture1, "Image7")),
+      Image8(element<tk::Image>(Picture1, "Image8")),
+      Shape1(element<tk::Shape>(Picture1, "Shape1")),
+      Shape2(element<tk::Shape>(Picture1, "Shape2")), Line3(element<tk::Line>(Picture1, "Line3")),
+      Line8(element<tk::Line>(Picture1, "Line8")), Label1(element<tk::Label>(Picture1, "Label1")),
+      mnuFile(buildMenuTree(window)), mnuView(menu(window, "mnuView")),
+      mnuEditToolbar1(menu(window, "mnuEditToolbar1")),
       mnuRemoveIconToolbar(menu(window, "mnuRemoveIconToolbar")), mnuOpen(item(window, "mnuOpen")),
       mnuNew(item(window, "mnuNew")), mnuSave(item(window, "mnuSave")),
       mnuPrint(item(window, "mnuPrint")), mnuExit(item(window, "mnuExit")),
-      mnuHideToolbar(item(window, "mnuHideToolbar")), mnuEditToolbar(item(window, "mnuEditToolbar")),
-      mnuOpenIcon(item(window, "mnuOpenIcon")), mnuNewIcon(item(window, "mnuNewIcon")),
-      mnuSaveIcon(item(window, "mnuSaveIcon")), mnuRestoreToolbar(item(window, "mnuRestoreToolbar")),
+      mnuHideToolbar(item(window, "mnuHideToolbar")),
+      mnuEditToolbar(item(window, "mnuEditToolbar")), mnuOpenIcon(item(window, "mnuOpenIcon")),
+      mnuNewIcon(item(window, "mnuNewIcon")), mnuSaveIcon(item(window, "mnuSaveIcon")),
+      mnuRestoreToolbar(item(window, "mnuRestoreToolbar")),
       mnuPaletColor(item(window, "mnuPaletColor")), mnuAbout(item(window, "mnuAbout")) {
     window.addBottomToolbar(Toolbar1Height, {1, 2, 3, 0, 4});
 
@@ -89,8 +97,9 @@ MDIForm1::MDIForm1()
 }
 
 tk::Shape& MDIForm1::Shape5(int index) const {
-    static constexpr std::string_view Names[] = {"Shape5(0)", "Shape5(1)", "Shape5(2)", "Shape5(3)",
-                                                 "Shape5(4)", "Shape5(5)", "Shape5(6)", "Shape5(7)"};
+    static constexpr std::string_view Names[] = {"Shape5(0)", "Shape5(1)", "Shape5(2)",
+                                                 "Shape5(3)", "Shape5(4)", "Shape5(5)",
+                                                 "Shape5(6)", "Shape5(7)"};
     return element<tk::Shape>(Picture1, Names[index & 7]);
 }
 
@@ -100,9 +109,13 @@ void MDIForm1::showStripPopup(int button) {
     mnuEditToolbar1.popup();
 }
 
-void MDIForm1::Picture1_MouseDown(int button) { showStripPopup(button); }
+void MDIForm1::Picture1_MouseDown(int button) {
+    showStripPopup(button);
+}
 
-void MDIForm1::Label1_MouseDown(int button) { showStripPopup(button); }
+void MDIForm1::Label1_MouseDown(int button) {
+    showStripPopup(button);
+}
 
 void MDIForm1::mnuHideToolbar_Click() {
     if (!Picture1.visible()) {
@@ -135,4 +148,6 @@ std::string MDIForm1::aboutText() {
     return text;
 }
 
-void MDIForm1::mnuAbout_Click() { tk::Application::instance().msgBox(aboutText(), tk::MsgBoxStyle::Information); }
+void MDIForm1::mnuAbout_Click() {
+    tk::Application::instance().msgBox(aboutText(), tk::MsgBoxStyle::Information);
+}

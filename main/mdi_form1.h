@@ -11,7 +11,7 @@
 // the standard toolbar along the bottom. The dialogs hook their handlers into the items and events
 // exposed here.
 class MDIForm1 {
-public:
+  public:
     MDIForm1();
     MDIForm1(const MDIForm1&) = delete;
     MDIForm1& operator=(const MDIForm1&) = delete;
@@ -44,7 +44,7 @@ public:
     // The About box's text, built afresh each time.
     static std::string aboutText();
 
-private:
+  private:
     void MDIForm1_Load();
     void MDIForm1_Unload();
     void MDIForm1_MouseMove();

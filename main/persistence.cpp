@@ -7,9 +7,9 @@
 namespace {
 
 Coordinate coordinateFor(Property property) {
-    return property == Property::X1 ? Coordinate::X1
-         : property == Property::X2 ? Coordinate::X2
-                                    : Coordinate::Left;
+    return property == Property::X1   ? Coordinate::X1
+           : property == Property::X2 ? Coordinate::X2
+                                      : Coordinate::Left;
 }
 
 } // namespace

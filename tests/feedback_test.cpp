@@ -29,7 +29,7 @@ class FeedbackTest : public QObject {
         }
     }
 
-private slots:
+  private slots:
     void stateMachine_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<int>("frame");
@@ -41,29 +41,32 @@ private slots:
                                "Image5", "Image1", "Image2", "Image3"};
         for (int i = 0; i < 8; ++i)
             QTest::addRow("over %s", icons[i]) << QString("m bare; m %1").arg(icons[i]) << i
-                                              << (i == 6   ? QList<int>{5, 8, 9, 4, 12, 13}
-                                                  : i == 7 ? QList<int>{5, 8, 9, 4, 11, 14}
-                                                           : normal);
+                                               << (i == 6   ? QList<int>{5, 8, 9, 4, 12, 13}
+                                                   : i == 7 ? QList<int>{5, 8, 9, 4, 11, 14}
+                                                            : normal);
         QTest::newRow("straight from icon to icon") << "m Image4; m Image8" << 1 << normal;
         QTest::newRow("slow walk ends on the bare strip")
-            << "m Image4; m bare; m Image8; m bare; m Image2; m bare; m Image3; m bare" << -1 << normal;
-        QTest::newRow("delete then find keep both black") << "m Image2; m Image3" << 7
-                                                           << QList<int>{5, 8, 9, 4, 12, 14};
+            << "m Image4; m bare; m Image8; m bare; m Image2; m bare; m Image3; m bare" << -1
+            << normal;
+        QTest::newRow("delete then find keep both black")
+            << "m Image2; m Image3" << 7 << QList<int>{5, 8, 9, 4, 12, 14};
         QTest::newRow("bare strip restores both") << "m Image2; m Image3; m bare" << -1 << normal;
         QTest::newRow("document area hides the frame, black stays")
             << "m Image2; m doc" << -1 << QList<int>{5, 8, 9, 4, 12, 13};
         QTest::newRow("another icon does not restore find")
             << "m Image3; m Image8" << 1 << QList<int>{5, 8, 9, 4, 11, 14};
         QTest::newRow("label leaves the frame") << "m Image6; m label" << 3 << normal;
-        QTest::newRow("press print") << "m Image5; p Image5" << 4 << QList<int>{5, 8, 9, 10, 11, 13};
+        QTest::newRow("press print")
+            << "m Image5; p Image5" << 4 << QList<int>{5, 8, 9, 10, 11, 13};
         QTest::newRow("release print") << "m Image5; p Image5; r Image5" << 4 << normal;
-        QTest::newRow("right press print") << "m Image5; P Image5" << 4 << QList<int>{5, 8, 9, 10, 11, 13};
+        QTest::newRow("right press print")
+            << "m Image5; P Image5" << 4 << QList<int>{5, 8, 9, 10, 11, 13};
         QTest::newRow("press undo") << "p Image8" << -1 << QList<int>{5, 6, 9, 4, 11, 13};
         QTest::newRow("press redo") << "p Image7" << -1 << QList<int>{5, 8, 7, 4, 11, 13};
         QTest::newRow("press cut") << "p Image4" << -1 << QList<int>{1, 8, 9, 4, 11, 13};
         QTest::newRow("press copy, paste, delete, find change nothing")
-            << "p Image6; r Image6; p Image1; r Image1; p Image2; r Image2; p Image3; r Image3" << -1
-            << normal;
+            << "p Image6; r Image6; p Image1; r Image1; p Image2; r Image2; p Image3; r Image3"
+            << -1 << normal;
         QTest::newRow("drag off cut keeps its frame and restores its picture")
             << "m Image4; p Image4; m bare; m Image8; r bare" << 0 << normal;
         QTest::newRow("drag from the bare strip over an icon reports to the strip")

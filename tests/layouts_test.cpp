@@ -14,15 +14,15 @@ struct Expected {
 
 // The two columns as the user should find them, written out independently of the program's table.
 const Expected Columns[] = {
-    {"Image4", Coordinate::Left, 130, -210},   {"Image8", Coordinate::Left, 420, 130},
-    {"Image7", Coordinate::Left, 710, 420},    {"Image6", Coordinate::Left, 1000, 710},
-    {"Line3", Coordinate::X1, 1300, 1010},     {"Line3", Coordinate::X2, 1300, 1010},
-    {"Shape1", Coordinate::Left, 1290, 990},   {"Line8", Coordinate::X1, 2840, 2550},
-    {"Line8", Coordinate::X2, 2840, 2550},     {"Shape2", Coordinate::Left, 2820, 2530},
-    {"Image5", Coordinate::Left, 1420, 1100},  {"Image1", Coordinate::Left, 1780, 1460},
-    {"Image2", Coordinate::Left, 2140, 1820},  {"Image3", Coordinate::Left, 2500, 2180},
-    {"Shape5(0)", Coordinate::Left, 110, -190}, {"Shape5(1)", Coordinate::Left, 390, 110},
-    {"Shape5(2)", Coordinate::Left, 670, 390}, {"Shape5(3)", Coordinate::Left, 960, 680},
+    {"Image4", Coordinate::Left, 130, -210},     {"Image8", Coordinate::Left, 420, 130},
+    {"Image7", Coordinate::Left, 710, 420},      {"Image6", Coordinate::Left, 1000, 710},
+    {"Line3", Coordinate::X1, 1300, 1010},       {"Line3", Coordinate::X2, 1300, 1010},
+    {"Shape1", Coordinate::Left, 1290, 990},     {"Line8", Coordinate::X1, 2840, 2550},
+    {"Line8", Coordinate::X2, 2840, 2550},       {"Shape2", Coordinate::Left, 2820, 2530},
+    {"Image5", Coordinate::Left, 1420, 1100},    {"Image1", Coordinate::Left, 1780, 1460},
+    {"Image2", Coordinate::Left, 2140, 1820},    {"Image3", Coordinate::Left, 2500, 2180},
+    {"Shape5(0)", Coordinate::Left, 110, -190},  {"Shape5(1)", Coordinate::Left, 390, 110},
+    {"Shape5(2)", Coordinate::Left, 670, 390},   {"Shape5(3)", Coordinate::Left, 960, 680},
     {"Shape5(4)", Coordinate::Left, 1390, 1070}, {"Shape5(5)", Coordinate::Left, 1760, 1430},
     {"Shape5(6)", Coordinate::Left, 2130, 1800}, {"Shape5(7)", Coordinate::Left, 2480, 2150},
 };
@@ -52,7 +52,7 @@ void scramble(MDIForm1& f) {
 
 class LayoutsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void layoutsFromAnyArrangement_data() {
         QTest::addColumn<QString>("before"); // design, present, removed, scrambled
         QTest::addColumn<bool>("removed");
@@ -72,7 +72,9 @@ private slots:
             f.ApplyIconRemovedLayout();
         else if (before == "scrambled")
             scramble(f);
-        const auto apply = [&] { removed ? f.ApplyIconRemovedLayout() : f.ApplyIconPresentLayout(); };
+        const auto apply = [&] {
+            removed ? f.ApplyIconRemovedLayout() : f.ApplyIconPresentLayout();
+        };
         apply();
         QCOMPARE(mismatches(f, removed), QStringList());
         QCOMPARE(f.IsFirstIconRemoved(), removed);
@@ -113,7 +115,9 @@ private slots:
         ShownForm s;
         MDIForm1& f = *s.form;
         s.modal.choose = [&](tk::Menu& menu) { menu.find(item.toStdString())->trigger(); };
-        const auto rightClickStrip = [&] { click(s.pane(), ShownForm::spot("bare"), Qt::RightButton); };
+        const auto rightClickStrip = [&] {
+            click(s.pane(), ShownForm::spot("bare"), Qt::RightButton);
+        };
         QVERIFY(f.mnuOpenIcon.checked());
         rightClickStrip();
         QCOMPARE(mismatches(f, true), QStringList());

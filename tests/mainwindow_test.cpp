@@ -21,7 +21,9 @@ namespace {
 
 using Shown = ShownForm;
 
-QImage grab(const ShownForm& s) { return s.pane()->grab().toImage(); }
+QImage grab(const ShownForm& s) {
+    return s.pane()->grab().toImage();
+}
 
 QStringList actionTexts(const QList<QAction*>& actions) {
     QStringList texts;
@@ -35,7 +37,7 @@ QStringList actionTexts(const QList<QAction*>& actions) {
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void windowFrame() {
         Shown s;
         QWidget* window = tk::widgetOf(s.form->window);
@@ -45,7 +47,8 @@ private slots:
         QCOMPARE(s.pane()->geometry(), QRect(0, 0, 593, 29));
         QCOMPARE(tk::bottomToolbarOf(s.form->window)->height(), 24);
         QCOMPARE(tk::bottomToolbarOf(s.form->window)->geometry().bottom(), 470);
-        QCOMPARE(tk::documentAreaOf(s.form->window)->palette().color(QPalette::Window).isValid(), true);
+        QCOMPARE(tk::documentAreaOf(s.form->window)->palette().color(QPalette::Window).isValid(),
+                 true);
 
         // Widening the window widens the strip only.
         window->resize(window->width() + 200, window->height());
@@ -269,8 +272,9 @@ private slots:
             QVERIFY(actions[i]->text().isEmpty() && actions[i]->toolTip().isEmpty());
             const QImage expected = QImage(QStringLiteral(":/pictures/%1.xpm").arg(pictures[i]))
                                         .convertToFormat(QImage::Format_ARGB32);
-            QCOMPARE(actions[i]->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
-                     expected);
+            QCOMPARE(
+                actions[i]->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+                expected);
             auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(actions[i]));
             QTest::mouseClick(button, Qt::LeftButton);
         }
@@ -318,7 +322,8 @@ private slots:
         QCOMPARE(lines[2], QStringLiteral("Демонстрация того, как можно обойтись"));
         QCOMPARE(lines[3], QStringLiteral("без всяких API дабы не грузить свою прогу"));
         for (int i = 4; i < 7; ++i)
-            QVERIFY(!lines[i].trimmed().isEmpty() && !lines[i].contains('\n') && !lines[i].contains('\r'));
+            QVERIFY(!lines[i].trimmed().isEmpty() && !lines[i].contains('\n') &&
+                    !lines[i].contains('\r'));
         QVERIFY(!box.text.ends_with("\n"));
         s.form->mnuAbout.trigger();
         QCOMPARE(s.modal.messages.back().text, box.text);

@@ -39,8 +39,12 @@ struct Fixture {
 
     void hook(tk::PointerHandlers& h, const QString& who) {
         h.mouseMove = [this, who](const tk::MouseEvent&) { log << who + ".move"; };
-        h.mouseDown = [this, who](const tk::MouseEvent& e) { log << who + ".down" + QString::number(e.button); };
-        h.mouseUp = [this, who](const tk::MouseEvent& e) { log << who + ".up" + QString::number(e.button); };
+        h.mouseDown = [this, who](const tk::MouseEvent& e) {
+            log << who + ".down" + QString::number(e.button);
+        };
+        h.mouseUp = [this, who](const tk::MouseEvent& e) {
+            log << who + ".up" + QString::number(e.button);
+        };
         h.click = [this, who] { log << who + ".click"; };
         h.dblClick = [this, who] { log << who + ".dbl"; };
     }
@@ -54,7 +58,7 @@ struct Fixture {
             const QStringList xy = parts.last().split(',');
             const QPoint at(xy[0].toInt(), xy[1].toInt());
             const QString verb = parts[0];
-            const Qt::MouseButton button = parts.size() < 3 ? Qt::NoButton
+            const Qt::MouseButton button = parts.size() < 3  ? Qt::NoButton
                                            : parts[1] == "L" ? Qt::LeftButton
                                            : parts[1] == "R" ? Qt::RightButton
                                                              : Qt::MiddleButton;
@@ -79,7 +83,7 @@ struct Fixture {
 
 class PaneTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void routing_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<bool>("bHidden");
@@ -92,9 +96,12 @@ private slots:
         };
         QTest::newRow("move over an icon") << "move 15,15" << false << list({"A.move"});
         QTest::newRow("move over bare strip") << "move 150,5" << false << list({"pane.move"});
-        QTest::newRow("move over a line goes to the pane") << "move 30,15" << false << list({"pane.move"});
-        QTest::newRow("move over a frame margin goes to the pane") << "move 8,7" << false << list({"pane.move"});
-        QTest::newRow("move over an outline goes to the pane") << "move 60,12" << false << list({"pane.move"});
+        QTest::newRow("move over a line goes to the pane")
+            << "move 30,15" << false << list({"pane.move"});
+        QTest::newRow("move over a frame margin goes to the pane")
+            << "move 8,7" << false << list({"pane.move"});
+        QTest::newRow("move over an outline goes to the pane")
+            << "move 60,12" << false << list({"pane.move"});
         QTest::newRow("move over the label") << "move 90,12" << false << list({"L.move"});
         QTest::newRow("visible icon takes events") << "move 45,15" << false << list({"B.move"});
         QTest::newRow("hidden icon takes nothing") << "move 45,15" << true << list({"pane.move"});
@@ -180,12 +187,12 @@ private slots:
         QCoreApplication::processEvents();
         const QImage shot = tk::widgetOf(f.pane)->grab().toImage();
         const QPalette pal = tk::widgetOf(f.pane)->palette();
-        QCOMPARE(shot.pixelColor(150, 5), pal.color(QPalette::Button));       // background
-        QCOMPARE(shot.pixelColor(7, 6), pal.color(QPalette::WindowText));     // frame edge
-        QCOMPARE(shot.pixelColor(8, 7), QColor(192, 192, 255));               // frame fill
-        QCOMPARE(shot.pixelColor(30, 15), QColor(255, 255, 255));             // line
-        QCOMPARE(shot.pixelColor(60, 12), QColor(128, 128, 128));             // outline
-        QCOMPARE(shot.pixelColor(61, 12), QColor(128, 128, 128));             // two pixels wide
+        QCOMPARE(shot.pixelColor(150, 5), pal.color(QPalette::Button));   // background
+        QCOMPARE(shot.pixelColor(7, 6), pal.color(QPalette::WindowText)); // frame edge
+        QCOMPARE(shot.pixelColor(8, 7), QColor(192, 192, 255));           // frame fill
+        QCOMPARE(shot.pixelColor(30, 15), QColor(255, 255, 255));         // line
+        QCOMPARE(shot.pixelColor(60, 12), QColor(128, 128, 128));         // outline
+        QCOMPARE(shot.pixelColor(61, 12), QColor(128, 128, 128));         // two pixels wide
         // The icon is drawn over its frame, and the frame shows through its transparent pixels.
         const QImage icon(QStringLiteral(":/pictures/5.xpm"));
         int shown = 0, through = 0;

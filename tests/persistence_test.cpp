@@ -75,7 +75,7 @@ QMap<QString, QMap<QString, QString>> designFile() {
 
 class PersistenceTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void firstRunWritesTheDesignValues() {
         IsolatedConfig config;
         {
@@ -96,7 +96,8 @@ private slots:
         Run next;
         QVERIFY(next.form->Picture1.visible());
         QVERIFY(next.form->mnuHideToolbar.checked());
-        QCOMPARE(QString::fromStdString(next.form->mnuHideToolbar.caption()), QString("&Hide Toolbar"));
+        QCOMPARE(QString::fromStdString(next.form->mnuHideToolbar.caption()),
+                 QString("&Hide Toolbar"));
     }
 
     void onlyStoredKeysMove() {
@@ -152,8 +153,9 @@ private slots:
     // An unusable stored text leaves its element where it was and costs nothing else.
     void badValueFallsBackAlone() {
         IsolatedConfig config;
-        writeFile(config.settingsFile(),
-                  "[ImageToolbar]\nMainLeft4=abc\nMainLeft5=1e30\nMainLeft8=130\n[Other]\nkept=yes\n");
+        writeFile(
+            config.settingsFile(),
+            "[ImageToolbar]\nMainLeft4=abc\nMainLeft5=1e30\nMainLeft8=130\n[Other]\nkept=yes\n");
         {
             Run run;
             QCOMPARE(run.form->Image4.left(), 130.0f);

@@ -32,9 +32,9 @@ struct ShownForm {
     // Where a user would point at each thing on the strip at its design positions.
     static QPoint spot(const QString& name) {
         static const QMap<QString, QPoint> spots = {
-            {"Image4", {17, 16}},  {"Image8", {36, 16}},  {"Image7", {55, 16}},
-            {"Image6", {75, 16}},  {"Image5", {104, 16}}, {"Image1", {128, 16}},
-            {"Image2", {152, 16}}, {"Image3", {176, 16}}, {"bare", {210, 20}},
+            {"Image4", {17, 16}},  {"Image8", {36, 16}},   {"Image7", {55, 16}},
+            {"Image6", {75, 16}},  {"Image5", {104, 16}},  {"Image1", {128, 16}},
+            {"Image2", {152, 16}}, {"Image3", {176, 16}},  {"bare", {210, 20}},
             {"label", {230, 12}},  {"separator", {88, 15}}};
         return spots.value(name);
     }

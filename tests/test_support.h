@@ -9,8 +9,8 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QWidget>
 #include <QTest>
+#include <QWidget>
 
 #include <deque>
 #include <functional>
@@ -19,7 +19,7 @@
 #include <vector>
 
 class ScriptedModal : public tk::ModalHost {
-public:
+  public:
     struct Message {
         std::string text;
         int style;
@@ -28,7 +28,7 @@ public:
     std::vector<Message> messages;
     std::function<void()> whileMessageShown;
 
-    std::vector<std::string> popups; // names of the menus popped up
+    std::vector<std::string> popups;       // names of the menus popped up
     std::function<void(tk::Menu&)> choose; // picks an item, or leaves the popup closed
 
     std::vector<tk::Colour> pickerStarts;
@@ -59,12 +59,12 @@ public:
 
 // Gives the test process its own settings directory so nothing reaches the real home.
 class IsolatedConfig {
-public:
+  public:
     IsolatedConfig() { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
     QString path() const { return dir.path(); }
     QString settingsFile() const { return dir.path() + "/Tessavine/Tessavine.conf"; }
 
-private:
+  private:
     QTemporaryDir dir;
 };
 

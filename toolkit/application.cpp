@@ -18,7 +18,8 @@ struct Application::Impl {
     Impl(int& argc, char** argv) : app(argc, argv) {
         QApplication::setApplicationName(QString::fromLatin1(Title));
         QApplication::setOrganizationName(QString::fromLatin1(Title));
-        QApplication::setApplicationVersion(QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor));
+        QApplication::setApplicationVersion(
+            QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor));
         QApplication::setDesktopFileName(QStringLiteral("tessavine"));
     }
     QApplication app;
@@ -33,20 +34,26 @@ Application::~Application() {
         current = nullptr;
 }
 
-Application& Application::instance() { return *current; }
+Application& Application::instance() {
+    return *current;
+}
 
-int Application::run() { return QApplication::exec(); }
+int Application::run() {
+    return QApplication::exec();
+}
 
 void DesktopModalHost::messageBox(const std::string& text, int style, const std::string& title) {
-    QMessageBox box(style == MsgBoxStyle::Information ? QMessageBox::Information : QMessageBox::NoIcon,
-                    toQString(title), toQString(text), QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(
+        style == MsgBoxStyle::Information ? QMessageBox::Information : QMessageBox::NoIcon,
+        toQString(title), toQString(text), QMessageBox::Ok, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 
 std::optional<Colour> DesktopModalHost::pickColour(Colour initial, const std::string& title) {
     const QColor start = resolveColour(initial, QApplication::palette());
-    const QColor picked = QColorDialog::getColor(start, QApplication::activeWindow(), toQString(title));
+    const QColor picked =
+        QColorDialog::getColor(start, QApplication::activeWindow(), toQString(title));
     if (!picked.isValid())
         return std::nullopt;
     return Colour(picked.red()) | (Colour(picked.green()) << 8) | (Colour(picked.blue()) << 16);

@@ -9,7 +9,7 @@ namespace tk {
 
 // The one application object: event loop, title, version and the modal host.
 class Application {
-public:
+  public:
     Application(int& argc, char** argv);
     ~Application();
     Application(const Application&) = delete;
@@ -32,7 +32,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
     DesktopModalHost desktop_;
     ModalHost* modal_ = &desktop_;

@@ -22,21 +22,21 @@ namespace {
 
 // The document area paints in the workspace colour of the current palette.
 class DocumentArea : public QMdiArea {
-public:
+  public:
     DocumentArea() {
         viewport()->setMouseTracking(true);
         setContextMenuPolicy(Qt::PreventContextMenu);
         follow();
     }
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override {
         if (event->type() == QEvent::PaletteChange)
             follow();
         QMdiArea::changeEvent(event);
     }
 
-private:
+  private:
     void follow() { setBackground(resolveColour(SysColour::AppWorkspace, palette())); }
 };
 
@@ -67,7 +67,8 @@ struct MainWindow::Impl : QMainWindow {
     bool centred = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == documents->viewport() && event->type() == QEvent::MouseMove && window.onMouseMove) {
+        if (watched == documents->viewport() && event->type() == QEvent::MouseMove &&
+            window.onMouseMove) {
             auto* move = static_cast<QMouseEvent*>(event);
             MouseEvent e;
             e.shift = shiftCode(int(move->modifiers()));
@@ -98,7 +99,8 @@ struct MainWindow::Impl : QMainWindow {
     bool event(QEvent* event) override {
         // The frame's size is known only once the window manager has decorated the window; centre
         // the whole frame then, not just the client area.
-        if (!centred && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Expose) &&
+        if (!centred &&
+            (event->type() == QEvent::WindowActivate || event->type() == QEvent::Expose) &&
             !frameMargins().isNull()) {
             centred = true;
             const QRect target = centredGeometry();
@@ -131,7 +133,9 @@ MainWindow::MainWindow(std::string_view caption, Twips clientWidth, Twips client
 
 MainWindow::~MainWindow() = default;
 
-std::string MainWindow::caption() const { return impl_->windowTitle().toStdString(); }
+std::string MainWindow::caption() const {
+    return impl_->windowTitle().toStdString();
+}
 
 Menu& MainWindow::addMenu(std::string name, std::string_view caption) {
     menus_.push_back(std::make_unique<Menu>(std::move(name), caption));
@@ -203,21 +207,33 @@ void MainWindow::show() {
     impl_->show();
 }
 
-void MainWindow::close() { impl_->close(); }
+void MainWindow::close() {
+    impl_->close();
+}
 
-bool MainWindow::isOpen() const { return impl_->isVisible(); }
+bool MainWindow::isOpen() const {
+    return impl_->isVisible();
+}
 
 void MainWindow::addOwned(OwnedWindow& window) {
     if (std::find(impl_->owned.begin(), impl_->owned.end(), &window) == impl_->owned.end())
         impl_->owned.push_back(&window);
 }
 
-void MainWindow::removeOwned(OwnedWindow& window) { std::erase(impl_->owned, &window); }
+void MainWindow::removeOwned(OwnedWindow& window) {
+    std::erase(impl_->owned, &window);
+}
 
-QWidget* widgetOf(MainWindow& window) { return &window.impl(); }
+QWidget* widgetOf(MainWindow& window) {
+    return &window.impl();
+}
 
-QWidget* documentAreaOf(MainWindow& window) { return window.impl().documents->viewport(); }
+QWidget* documentAreaOf(MainWindow& window) {
+    return window.impl().documents->viewport();
+}
 
-QWidget* bottomToolbarOf(MainWindow& window) { return window.impl().toolbar; }
+QWidget* bottomToolbarOf(MainWindow& window) {
+    return window.impl().toolbar;
+}
 
 } // namespace tk

@@ -14,7 +14,7 @@ namespace tk {
 
 // A window shown with this main window as its owner; it is closed before its owner unloads.
 class OwnedWindow {
-public:
+  public:
     virtual ~OwnedWindow() = default;
     virtual void closeWithOwner() = 0;
 };
@@ -22,7 +22,7 @@ public:
 // The multi-document frame: a menu bar, a pane docked at the top, a standard toolbar docked at
 // the bottom and the empty document area between them.
 class MainWindow {
-public:
+  public:
     MainWindow(std::string_view caption, Twips clientWidth, Twips clientHeight);
     ~MainWindow();
     MainWindow(const MainWindow&) = delete;
@@ -58,7 +58,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<Menu>> menus_;
     std::vector<std::unique_ptr<MenuItem>> commands_;

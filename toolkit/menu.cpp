@@ -27,14 +27,18 @@ void MenuItem::Impl::bind(MenuItem& item, QAction* boundAction) {
     });
 }
 
-std::string MenuItem::caption() const { return impl_->caption; }
+std::string MenuItem::caption() const {
+    return impl_->caption;
+}
 
 void MenuItem::setCaption(std::string_view caption) {
     impl_->caption = std::string(caption);
     impl_->action->setText(toQString(caption));
 }
 
-bool MenuItem::checked() const { return impl_->checked; }
+bool MenuItem::checked() const {
+    return impl_->checked;
+}
 
 void MenuItem::setChecked(bool checked) {
     impl_->checked = checked;
@@ -45,11 +49,17 @@ void MenuItem::setChecked(bool checked) {
         impl_->action->setCheckable(false);
 }
 
-bool MenuItem::visible() const { return impl_->action->isVisible(); }
+bool MenuItem::visible() const {
+    return impl_->action->isVisible();
+}
 
-void MenuItem::setVisible(bool visible) { impl_->action->setVisible(visible); }
+void MenuItem::setVisible(bool visible) {
+    impl_->action->setVisible(visible);
+}
 
-bool MenuItem::isSeparator() const { return impl_->action->isSeparator(); }
+bool MenuItem::isSeparator() const {
+    return impl_->action->isSeparator();
+}
 
 void MenuItem::trigger() {
     if (!isSeparator() && impl_->action->isEnabled())
@@ -93,10 +103,16 @@ MenuItem* Menu::find(std::string_view name) const {
     return nullptr;
 }
 
-void Menu::popup() { Application::instance().modal().popupMenu(*this); }
+void Menu::popup() {
+    Application::instance().modal().popupMenu(*this);
+}
 
-QMenu* qmenuOf(Menu& menu) { return &menu.menuImpl().menu; }
+QMenu* qmenuOf(Menu& menu) {
+    return &menu.menuImpl().menu;
+}
 
-QAction* qactionOf(MenuItem& item) { return item.impl().action; }
+QAction* qactionOf(MenuItem& item) {
+    return item.impl().action;
+}
 
 } // namespace tk

@@ -12,7 +12,7 @@ class Menu;
 
 // A menu entry; "&" in a caption marks its access key, a caption of "-" makes a separator.
 class MenuItem {
-public:
+  public:
     MenuItem(std::string name, std::string_view caption);
     virtual ~MenuItem();
     MenuItem(const MenuItem&) = delete;
@@ -35,16 +35,16 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-protected:
+  protected:
     std::unique_ptr<Impl> impl_;
 
-private:
+  private:
     std::string name_;
 };
 
 // A menu of items and submenus; as an item of its parent it has a caption and visibility too.
 class Menu : public MenuItem {
-public:
+  public:
     Menu(std::string name, std::string_view caption);
     ~Menu() override;
 
@@ -61,7 +61,7 @@ public:
     struct MenuImpl;
     MenuImpl& menuImpl() { return *menuImpl_; }
 
-private:
+  private:
     std::unique_ptr<MenuImpl> menuImpl_;
     std::vector<std::unique_ptr<MenuItem>> items_;
 };

@@ -18,7 +18,7 @@ inline constexpr int Information = 64;
 // The operations that block in a nested loop until the user answers. The real host runs the
 // desktop's dialogs; tests put in their own host to see what was asked and to answer it.
 class ModalHost {
-public:
+  public:
     virtual ~ModalHost() = default;
     // Application-modal; returns when the box is closed.
     virtual void messageBox(const std::string& text, int style, const std::string& title) = 0;
@@ -30,7 +30,7 @@ public:
 
 // The host that shows real dialogs.
 class DesktopModalHost : public ModalHost {
-public:
+  public:
     void messageBox(const std::string& text, int style, const std::string& title) override;
     std::optional<Colour> pickColour(Colour initial, const std::string& title) override;
     void popupMenu(Menu& menu) override;

@@ -32,7 +32,8 @@ QRect lineRect(const Line& line) {
         return QRect(x1 - grow, std::min(y1, y2), w, std::abs(y2 - y1) + 1);
     if (y1 == y2)
         return QRect(std::min(x1, x2), y1 - grow, std::abs(x2 - x1) + 1, w);
-    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                 QPoint(std::max(x1, x2), std::max(y1, y2)))
         .adjusted(-w, -w, w, w);
 }
 
@@ -108,7 +109,8 @@ struct PicturePane::Impl : QWidget {
         if (syncPending)
             return;
         syncPending = true;
-        QMetaObject::invokeMethod(this, [this] { sync(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { sync(); }, Qt::QueuedConnection);
     }
 
     // Compare every element with what was last painted, so that a frame hidden and shown again
@@ -209,7 +211,9 @@ struct PicturePane::Impl : QWidget {
         QWidget::changeEvent(event);
     }
 
-    PointerHandlers& handlersOf(Element* element) { return element ? element->events : pane.events; }
+    PointerHandlers& handlersOf(Element* element) {
+        return element ? element->events : pane.events;
+    }
 
     MouseEvent eventFor(Element* element, QMouseEvent* event, int button) const {
         MouseEvent e;
@@ -280,7 +284,8 @@ struct PicturePane::Impl : QWidget {
         // A click is the left button going up over what it went down on.
         const bool click = !held.fromDoubleClick && held.pressedButton == Button::Left &&
                            button == Button::Left && event->buttons() == Qt::NoButton &&
-                           rect().contains(event->position().toPoint()) && hit(event) == held.element;
+                           rect().contains(event->position().toPoint()) &&
+                           hit(event) == held.element;
         if (click) {
             if (auto& handler = handlersOf(held.element).click)
                 handler();
@@ -288,15 +293,21 @@ struct PicturePane::Impl : QWidget {
     }
 };
 
-void Element::setVisible(bool visible) { assign(visible_, visible); }
+void Element::setVisible(bool visible) {
+    assign(visible_, visible);
+}
 
-void Element::changed() { pane_.elementChanged(); }
+void Element::changed() {
+    pane_.elementChanged();
+}
 
 PicturePane::PicturePane(Twips height) : height_(height), impl_(std::make_unique<Impl>(*this)) {}
 
 PicturePane::~PicturePane() = default;
 
-void PicturePane::elementChanged() { impl_->scheduleSync(); }
+void PicturePane::elementChanged() {
+    impl_->scheduleSync();
+}
 
 template <typename T, typename... Args> T& PicturePane::add(std::string name, Args&&... args) {
     auto element = std::make_unique<T>(*this, std::move(name), std::forward<Args>(args)...);
@@ -338,9 +349,13 @@ Element* PicturePane::find(std::string_view name) const {
     return nullptr;
 }
 
-bool PicturePane::visible() const { return !impl_->isHidden(); }
+bool PicturePane::visible() const {
+    return !impl_->isHidden();
+}
 
-void PicturePane::setVisible(bool visible) { impl_->setVisible(visible); }
+void PicturePane::setVisible(bool visible) {
+    impl_->setVisible(visible);
+}
 
 Element* PicturePane::elementAt(int x, int y) const {
     for (const auto& element : elements_)
@@ -349,10 +364,16 @@ Element* PicturePane::elementAt(int x, int y) const {
     return nullptr;
 }
 
-const std::vector<PixelRect>& PicturePane::paintLog() const { return impl_->paintLog; }
+const std::vector<PixelRect>& PicturePane::paintLog() const {
+    return impl_->paintLog;
+}
 
-void PicturePane::clearPaintLog() { impl_->paintLog.clear(); }
+void PicturePane::clearPaintLog() {
+    impl_->paintLog.clear();
+}
 
-QWidget* widgetOf(PicturePane& pane) { return &pane.impl(); }
+QWidget* widgetOf(PicturePane& pane) {
+    return &pane.impl();
+}
 
 } // namespace tk

@@ -24,7 +24,7 @@ struct PointerHandlers {
 
 // A lightweight element drawn by its pane. Setters that change nothing repaint nothing.
 class Element {
-public:
+  public:
     enum class Kind { Image, Line, Outline, Frame, Label };
 
     Element(const Element&) = delete;
@@ -40,8 +40,9 @@ public:
     bool takesPointer() const { return kind_ == Kind::Image || kind_ == Kind::Label; }
     PointerHandlers events;
 
-protected:
-    Element(PicturePane& pane, std::string name, Kind kind) : pane_(pane), name_(std::move(name)), kind_(kind) {}
+  protected:
+    Element(PicturePane& pane, std::string name, Kind kind)
+        : pane_(pane), name_(std::move(name)), kind_(kind) {}
     template <typename T> void assign(T& field, const T& value) {
         if (!(field == value)) {
             field = value;
@@ -50,7 +51,7 @@ protected:
     }
     void changed();
 
-private:
+  private:
     PicturePane& pane_;
     std::string name_;
     Kind kind_;
@@ -59,7 +60,7 @@ private:
 
 // Shows one picture at its natural 16 x 16 size, transparent pixels letting the background through.
 class Image : public Element {
-public:
+  public:
     Image(PicturePane& pane, std::string name, Twips left, Twips top, Picture picture)
         : Element(pane, std::move(name), Kind::Image), left_(left), top_(top), picture_(picture) {}
     Twips left() const { return left_; }
@@ -68,13 +69,13 @@ public:
     Picture picture() const { return picture_; }
     void setPicture(Picture picture) { assign(picture_, picture); }
 
-private:
+  private:
     Twips left_, top_;
     Picture picture_;
 };
 
 class Line : public Element {
-public:
+  public:
     Line(PicturePane& pane, std::string name, Twips x1, Twips y1, Twips x2, Twips y2, Colour colour,
          int width)
         : Element(pane, std::move(name), Kind::Line), x1_(x1), y1_(y1), x2_(x2), y2_(y2),
@@ -88,7 +89,7 @@ public:
     Colour colour() const { return colour_; }
     int width() const { return width_; }
 
-private:
+  private:
     Twips x1_, y1_, x2_, y2_;
     Colour colour_;
     int width_;
@@ -97,7 +98,7 @@ private:
 // A rectangle: an outline only (transparent inside), or a highlight frame filled with its BackColor
 // and edged in the window-text colour.
 class Shape : public Element {
-public:
+  public:
     Shape(PicturePane& pane, std::string name, Kind kind, Twips left, Twips top, Twips width,
           Twips height, Colour colour)
         : Element(pane, std::move(name), kind), left_(left), top_(top), width_(width),
@@ -111,14 +112,14 @@ public:
     Colour backColor() const { return colour_; }
     void setBackColor(Colour colour) { assign(colour_, colour); }
 
-private:
+  private:
     Twips left_, top_, width_, height_;
     Colour colour_;
 };
 
 // One line of text on a transparent background in the button-text colour.
 class Label : public Element {
-public:
+  public:
     Label(PicturePane& pane, std::string name, Twips left, Twips top, Twips width, Twips height,
           std::string caption)
         : Element(pane, std::move(name), Kind::Label), left_(left), top_(top), width_(width),
@@ -129,7 +130,7 @@ public:
     Twips height() const { return height_; }
     const std::string& caption() const { return caption_; }
 
-private:
+  private:
     Twips left_, top_, width_, height_;
     std::string caption_; // UTF-8
 };
@@ -137,7 +138,7 @@ private:
 // A borderless child pane that paints its elements back to front and routes the pointer itself:
 // a press captures the element under it until the last button goes up.
 class PicturePane {
-public:
+  public:
     explicit PicturePane(Twips height);
     ~PicturePane();
     PicturePane(const PicturePane&) = delete;
@@ -145,9 +146,12 @@ public:
 
     // Elements are added front first and never removed.
     Image& addImage(std::string name, Twips left, Twips top, Picture picture);
-    Line& addLine(std::string name, Twips x1, Twips y1, Twips x2, Twips y2, Colour colour, int width);
-    Shape& addOutline(std::string name, Twips left, Twips top, Twips width, Twips height, Colour border);
-    Shape& addFrame(std::string name, Twips left, Twips top, Twips width, Twips height, Colour fill);
+    Line& addLine(std::string name, Twips x1, Twips y1, Twips x2, Twips y2, Colour colour,
+                  int width);
+    Shape& addOutline(std::string name, Twips left, Twips top, Twips width, Twips height,
+                      Colour border);
+    Shape& addFrame(std::string name, Twips left, Twips top, Twips width, Twips height,
+                    Colour fill);
     Label& addLabel(std::string name, Twips left, Twips top, Twips width, Twips height,
                     std::string caption);
 
@@ -168,7 +172,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     friend class Element;
     void elementChanged();
     template <typename T, typename... Args> T& add(std::string name, Args&&... args);

@@ -10,10 +10,12 @@ struct Picture {
 
 // The fixed list of the program's 16 x 16 pictures, compiled into the binary.
 class PictureList {
-public:
+  public:
     static constexpr int Count = 14;
     // Out-of-range indexes give no picture rather than failing: an element then shows nothing.
-    Picture item(int index) const { return (index >= 1 && index <= Count) ? Picture{index} : Picture{}; }
+    Picture item(int index) const {
+        return (index >= 1 && index <= Count) ? Picture{index} : Picture{};
+    }
     int count() const { return Count; }
 };
 

@@ -23,8 +23,8 @@ class PicturePane;
 class MainWindow;
 class Window;
 
-// Nearest whole logical pixel, so lines and icons stay crisp; values no layout can reach are clamped
-// instead of overflowing.
+// Nearest whole logical pixel, so lines and icons stay crisp; values no layout can reach are
+// clamped instead of overflowing.
 int toPixels(Twips twips);
 
 // The interface font, made smaller where a desktop's font is too wide for the whole caption.

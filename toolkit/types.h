@@ -11,8 +11,12 @@ inline constexpr int TwipsPerPixel = 15;
 // 0x00BBGGRR; with the top bit set the low bits name a system colour by index.
 using Colour = std::uint32_t;
 inline constexpr Colour SystemColourFlag = 0x80000000u;
-constexpr Colour systemColour(int index) { return SystemColourFlag | static_cast<Colour>(index); }
-constexpr bool isSystemColour(Colour c) { return (c & SystemColourFlag) != 0; }
+constexpr Colour systemColour(int index) {
+    return SystemColourFlag | static_cast<Colour>(index);
+}
+constexpr bool isSystemColour(Colour c) {
+    return (c & SystemColourFlag) != 0;
+}
 
 namespace SysColour {
 inline constexpr Colour WindowBackground = systemColour(5);
