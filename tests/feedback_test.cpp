@@ -172,20 +172,13 @@ class FeedbackTest : public QObject {
         QVERIFY2(s.form->Picture1.paintLog().empty(), "moves inside one icon repainted the strip");
 
         moveTo(s.pane(), ShownForm::spot("Image8"));
-        settle();
-        QRegion painted;
-        for (const tk::PixelRect& r : s.form->Picture1.paintLog())
-            painted += QRect(r.x, r.y, r.width, r.height);
-        QCOMPARE(painted, QRegion(QRect(7, 6, 20, 20)) + QRegion(QRect(26, 6, 20, 20)));
+        QCOMPARE(paintedAfterChange(s.form->Picture1),
+                 QRegion(QRect(7, 6, 20, 20)) + QRegion(QRect(26, 6, 20, 20)));
 
         s.form->Picture1.clearPaintLog();
         moveTo(s.pane(), QPoint(210, 20));
         moveTo(s.pane(), QPoint(211, 20));
-        settle();
-        painted = QRegion();
-        for (const tk::PixelRect& r : s.form->Picture1.paintLog())
-            painted += QRect(r.x, r.y, r.width, r.height);
-        QCOMPARE(painted, QRegion(QRect(26, 6, 20, 20)));
+        QCOMPARE(paintedAfterChange(s.form->Picture1), QRegion(QRect(26, 6, 20, 20)));
     }
 
     // A visible frame shows its fill around the icon and through its transparent pixels.

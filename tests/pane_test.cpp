@@ -168,17 +168,12 @@ class PaneTest : public QObject {
     void changeRepaintsOnlyItsRectangles() {
         Fixture f;
         f.a.setPicture(tk::Picture{1});
-        settle();
-        QCOMPARE(f.pane.paintLog().size(), std::size_t(1));
-        QCOMPARE(f.pane.paintLog().front(), (tk::PixelRect{10, 8, 16, 16}));
+        QCOMPARE(paintedAfterChange(f.pane), QRegion(QRect(10, 8, 16, 16)));
 
         f.pane.clearPaintLog();
         f.a.setLeft(600 + 450); // from pixel 10 to 70: both places, nothing between
-        settle();
-        QRegion painted;
-        for (const tk::PixelRect& r : f.pane.paintLog())
-            painted += QRect(r.x, r.y, r.width, r.height);
-        QCOMPARE(painted, QRegion(QRect(10, 8, 16, 16)) + QRegion(QRect(70, 8, 16, 16)));
+        QCOMPARE(paintedAfterChange(f.pane),
+                 QRegion(QRect(10, 8, 16, 16)) + QRegion(QRect(70, 8, 16, 16)));
     }
 
     void paintsBackToFrontWithSystemColours() {

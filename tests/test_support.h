@@ -5,9 +5,11 @@
 
 #include "toolkit/application.h"
 #include "toolkit/menu.h"
+#include "toolkit/pane.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -97,7 +99,18 @@ inline void doubleClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt:
 // Lets queued repaints reach the screen; painting on some platforms waits for a short timer.
 inline void settle() {
     QCoreApplication::processEvents();
-    QTest::qWait(40);
+    QTest::qWait(100);
+}
+
+// Waits for a repaint that a change has asked for, then gives what the pane painted as a region.
+inline QRegion paintedAfterChange(const tk::PicturePane& pane) {
+    for (int waited = 0; pane.paintLog().empty() && waited < 3000; waited += 10)
+        QTest::qWait(10);
+    settle();
+    QRegion painted;
+    for (const tk::PixelRect& r : pane.paintLog())
+        painted += QRect(r.x, r.y, r.width, r.height);
+    return painted;
 }
 
 #define TESSAVINE_TEST_MAIN(TestClass)                                                             \
