@@ -140,22 +140,26 @@ class LayoutsTest : public QObject {
         QCOMPARE(mismatches(f, false), QStringList());
     }
 
-    void removedLayoutPixels() {
+    // Each separator is a grey column with a white one right of it.
+    void separatorPixels_data() {
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<int>("separator1");
+        QTest::addColumn<int>("separator2");
+        QTest::newRow("removed") << true << 66 << 169;
+        QTest::newRow("present") << false << 86 << 188;
+    }
+    void separatorPixels() {
+        QFETCH(bool, removed);
+        QFETCH(int, separator1);
+        QFETCH(int, separator2);
         ShownForm s;
-        s.form->ApplyIconRemovedLayout();
+        removed ? s.form->ApplyIconRemovedLayout() : s.form->ApplyIconPresentLayout();
         settle();
         const QImage shot = s.pane()->grab().toImage();
-        QCOMPARE(shot.pixelColor(66, 15), QColor(128, 128, 128));
-        QCOMPARE(shot.pixelColor(67, 15), QColor(255, 255, 255));
-        QCOMPARE(shot.pixelColor(169, 15), QColor(128, 128, 128));
-        QCOMPARE(shot.pixelColor(170, 15), QColor(255, 255, 255));
-        s.form->ApplyIconPresentLayout();
-        settle();
-        const QImage back = s.pane()->grab().toImage();
-        QCOMPARE(back.pixelColor(86, 15), QColor(128, 128, 128));
-        QCOMPARE(back.pixelColor(87, 15), QColor(255, 255, 255));
-        QCOMPARE(back.pixelColor(188, 15), QColor(128, 128, 128));
-        QCOMPARE(back.pixelColor(189, 15), QColor(255, 255, 255));
+        for (int x : {separator1, separator2}) {
+            QCOMPARE(shot.pixelColor(x, 15), QColor(128, 128, 128));
+            QCOMPARE(shot.pixelColor(x + 1, 15), QColor(255, 255, 255));
+        }
     }
 };
 
