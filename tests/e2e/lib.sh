@@ -364,37 +364,35 @@ e2e_strip_rect() {
         END { print n + 0 ex }' "$(e2e_strip_pixels)"
 }
 
+# Counts the pixels of a strip rectangle that compare OP to a colour, for the checks below:
+# sets E2E_N to the count and E2E_EX to up to three examples.
+e2e_count_strip() {
+    local result
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    result=$(e2e_strip_rect "$@")
+    E2E_N=${result%% *}
+    E2E_EX=${result#"$E2E_N"}
+}
+
 # e2e_expect_strip_rect DESCRIPTION X0 Y0 X1 Y1 RRGGBB: every pixel of the rectangle has that colour.
 e2e_expect_strip_rect() {
-    local desc=$1 result n
-    shift
-    E2E_CHECKS=$((E2E_CHECKS + 1))
-    result=$(e2e_strip_rect "$1" "$2" "$3" "$4" '!=' "$5")
-    n=${result%% *}
-    ((n == 0)) || e2e_fail "$desc: expected every pixel of strip ($1,$2)-($3,$4) to be #$5;" \
-        "$n differ, e.g.${result#"$n"}"
+    e2e_count_strip "$2" "$3" "$4" "$5" '!=' "$6"
+    ((E2E_N == 0)) || e2e_fail "$1: expected every pixel of strip ($2,$3)-($4,$5) to be #$6;" \
+        "$E2E_N differ, e.g.$E2E_EX"
 }
 
 # e2e_expect_strip_none DESCRIPTION X0 Y0 X1 Y1 RRGGBB: no pixel of the rectangle has that colour.
 e2e_expect_strip_none() {
-    local desc=$1 result n
-    shift
-    E2E_CHECKS=$((E2E_CHECKS + 1))
-    result=$(e2e_strip_rect "$1" "$2" "$3" "$4" '==' "$5")
-    n=${result%% *}
-    ((n == 0)) || e2e_fail "$desc: expected no pixel of strip ($1,$2)-($3,$4) to be #$5;" \
-        "$n are, e.g.${result#"$n"}"
+    e2e_count_strip "$2" "$3" "$4" "$5" '==' "$6"
+    ((E2E_N == 0)) || e2e_fail "$1: expected no pixel of strip ($2,$3)-($4,$5) to be #$6;" \
+        "$E2E_N are, e.g.$E2E_EX"
 }
 
 # e2e_expect_strip_some DESCRIPTION X0 Y0 X1 Y1 RRGGBB MIN: at least MIN pixels differ from the colour.
 e2e_expect_strip_some() {
-    local desc=$1 result n
-    shift
-    E2E_CHECKS=$((E2E_CHECKS + 1))
-    result=$(e2e_strip_rect "$1" "$2" "$3" "$4" '!=' "$5")
-    n=${result%% *}
-    ((n >= $6)) || e2e_fail "$desc: expected at least $6 pixels of strip ($1,$2)-($3,$4) other than" \
-        "the background #$5; seen $n"
+    e2e_count_strip "$2" "$3" "$4" "$5" '!=' "$6"
+    ((E2E_N >= $7)) || e2e_fail "$1: expected at least $7 pixels of strip ($2,$3)-($4,$5) other than" \
+        "the background #$6; seen $E2E_N"
 }
 
 # Real input. Keys go to whichever window has the focus, as a user's would.
