@@ -301,11 +301,14 @@ e2e_screen_pixel() { awk -v x="$1" -v y="$2" '$1 == x && $2 == y { print $3; exi
 
 # e2e_screen_rect X0 Y0 X1 Y1 OP RRGGBB: how many pixels of the inclusive screen rectangle compare
 # OP (== or !=) to the colour; then up to three examples "(x,y)=RRGGBB" of the pixels that did.
-e2e_screen_rect() {
-    awk -v x0="$1" -v y0="$2" -v x1="$3" -v y1="$4" -v op="$5" -v c="$6" '
+e2e_screen_rect() { e2e_rect_in "$(e2e_pixels)" "$@"; }
+
+# e2e_rect_in FILE X0 Y0 X1 Y1 OP RRGGBB: the same count over a file of "X Y RRGGBB" lines.
+e2e_rect_in() {
+    awk -v x0="$2" -v y0="$3" -v x1="$4" -v y1="$5" -v op="$6" -v c="$7" '
         $1 >= x0 && $1 <= x1 && $2 >= y0 && $2 <= y1 && (op == "==" ? $3 == c : $3 != c) {
             if (n < 3) ex = ex sprintf(" (%d,%d)=%s", $1, $2, $3); n++ }
-        END { print n + 0 ex }' "$(e2e_pixels)"
+        END { print n + 0 ex }' "$1"
 }
 
 # e2e_column_run X Y: "FIRST LAST" rows of the run of pixels in column X, through row Y, that share
@@ -357,12 +360,7 @@ e2e_strip_pixel() {
         e2e_screen_pixel $((E2E_STRIP_X + $1)) $((E2E_STRIP_Y + $2))
     fi
 }
-e2e_strip_rect() {
-    awk -v x0="$1" -v y0="$2" -v x1="$3" -v y1="$4" -v op="$5" -v c="$6" '
-        $1 >= x0 && $1 <= x1 && $2 >= y0 && $2 <= y1 && (op == "==" ? $3 == c : $3 != c) {
-            if (n < 3) ex = ex sprintf(" (%d,%d)=%s", $1, $2, $3); n++ }
-        END { print n + 0 ex }' "$(e2e_strip_pixels)"
-}
+e2e_strip_rect() { e2e_rect_in "$(e2e_strip_pixels)" "$@"; }
 
 # Counts the pixels of a strip rectangle that compare OP to a colour, for the checks below:
 # sets E2E_N to the count and E2E_EX to up to three examples.
