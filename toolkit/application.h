@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/modal.h"
+#include "toolkit/version.h"
 
 #include <memory>
 #include <string>
@@ -18,8 +19,8 @@ class Application {
     static Application& instance();
 
     static constexpr const char* Title = "Tessavine";
-    static constexpr int VersionMajor = 1;
-    static constexpr int VersionMinor = 0;
+    static constexpr int VersionMajor = version::Major;
+    static constexpr int VersionMinor = version::Minor;
 
     ModalHost& modal() { return *modal_; }
     // Replaces the host; pass null to go back to the desktop's dialogs.
