@@ -24,9 +24,10 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// A plain decimal number, "-12.5" or "-12,5", rewritten with "." for from_chars. Exponents,
-// signs other than a leading "-", hex, "nan" and "inf" are refused here.
-std::optional<std::string> normalDecimal(std::string_view text) {
+// A decimal number, "-12.5" or "-12,5", and with `exponent` also "-1.25e1", rewritten with "."
+// for from_chars. Signs other than a leading "-" (and the exponent's own), hex, "nan" and "inf"
+// are refused here.
+std::optional<std::string> normalDecimal(std::string_view text, bool exponent) {
     text = trimmed(text);
     std::string out;
     std::size_t i = 0;
@@ -45,23 +46,42 @@ std::optional<std::string> normalDecimal(std::string_view text) {
             separator = true;
             out += '.';
         } else {
-            return std::nullopt;
+            break;
         }
     }
     if (!digits) {
         return std::nullopt;
     }
+    if (i < text.size() && exponent && (text[i] == 'e' || text[i] == 'E')) {
+        out += 'e';
+        ++i;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+            out += text[i++];
+        }
+        const std::size_t first = i;
+        for (; i < text.size() && isDigit(text[i]); ++i) {
+            out += text[i];
+        }
+        if (i == first) {
+            return std::nullopt;
+        }
+    }
+    if (i != text.size()) {
+        return std::nullopt;
+    }
     return out;
 }
 
-template <typename T> std::optional<T> parseDecimal(std::string_view text) {
-    const auto normal = normalDecimal(text);
+template <typename T> std::optional<T> parseDecimal(std::string_view text, bool exponent = false) {
+    const auto normal = normalDecimal(text, exponent);
     if (!normal) {
         return std::nullopt;
     }
     T value{};
     const char* end = normal->data() + normal->size();
-    const auto [ptr, ec] = std::from_chars(normal->data(), end, value, std::chars_format::fixed);
+    const auto [ptr, ec] =
+        std::from_chars(normal->data(), end, value,
+                        exponent ? std::chars_format::general : std::chars_format::fixed);
     if (ec != std::errc{} || ptr != end || !std::isfinite(value)) {
         return std::nullopt;
     }
@@ -127,7 +147,7 @@ std::string positionText(float twips) {
 }
 
 std::optional<float> parsePosition(std::string_view text) {
-    const auto value = parseDecimal<float>(text);
+    const auto value = parseDecimal<float>(text, true);
     if (!value || std::fabs(*value) > kMaxPositionMagnitude) {
         return std::nullopt;
     }

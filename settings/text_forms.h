@@ -19,7 +19,8 @@ inline constexpr std::size_t kMaxFontNameLength = 256; // characters
 // A whole value as a signed integer ("-210"); any other as the shortest decimal text that reads
 // back as the same float, never with an exponent.
 std::string positionText(float twips);
-// Decimal text with "." or "," and optional surrounding blanks, at most 1e6 twips either way.
+// Decimal text with "." or ",", an optional exponent ("-2.1e2") and optional surrounding blanks,
+// at most 1e6 twips either way.
 std::optional<float> parsePosition(std::string_view text);
 
 std::string colourText(std::int32_t colour);

@@ -372,7 +372,9 @@ class DialogsTest : public QObject {
         } else if (how == "alt+o") {
             QVERIFY(QTest::qWaitForWindowActive(w));
             QTest::keyClick(w, Qt::Key_O, Qt::AltModifier);
-            QTRY_VERIFY(!f.window.isOpen()); // an access key presses the button for a moment
+            // An access key presses the button for a moment; the closed dialog is then discarded,
+            // so ask the owner rather than the dialog.
+            QTRY_COMPARE(d.owner->form2(), nullptr);
         } else if (how == "close box") {
             closeBox(f.window);
         } else if (how == "narrowed") {

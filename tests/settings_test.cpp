@@ -385,7 +385,20 @@ void SettingsTest::parsePosition_data() {
     QTest::newRow("beyond limit") << "1000001" << false << 0.0f;
     QTest::newRow("far beyond") << "-99999999999999999999999999999999999999999999" << false << 0.0f;
     QTest::newRow("beyond float range") << QString(60, '9') << false << 0.0f;
-    QTest::newRow("exponent") << "1e3" << false << 0.0f;
+    QTest::newRow("exponent") << "-2.1e2" << true << -210.0f;
+    QTest::newRow("capital exponent") << "1.8E3" << true << 1800.0f;
+    QTest::newRow("exponent, no separator") << "1e3" << true << 1000.0f;
+    QTest::newRow("signed exponents") << "12.5e+1" << true << 125.0f;
+    QTest::newRow("negative exponent") << "1250e-1" << true << 125.0f;
+    QTest::newRow("comma and exponent") << "2,1e2" << true << 210.0f;
+    QTest::newRow("exponent beyond limit") << "1.1e6" << false << 0.0f;
+    QTest::newRow("exponent beyond float range") << "1e39" << false << 0.0f;
+    QTest::newRow("exponent without digits") << "1e" << false << 0.0f;
+    QTest::newRow("exponent only") << "e3" << false << 0.0f;
+    QTest::newRow("two exponents") << "1e2e3" << false << 0.0f;
+    QTest::newRow("fractional exponent") << "1e1.5" << false << 0.0f;
+    QTest::newRow("hex float") << "0x1p3" << false << 0.0f;
+    QTest::newRow("exponent nan") << "1enan" << false << 0.0f;
     QTest::newRow("two separators") << "1.2,3" << false << 0.0f;
     QTest::newRow("hex") << "0x10" << false << 0.0f;
     QTest::newRow("inner blank") << "1 000" << false << 0.0f;
@@ -636,6 +649,8 @@ void SettingsTest::goodTextReadsQuietly_data() {
         << QByteArray("[ImageToolbar]\nMainLeft4=12,5\n") << 4 << 12.5;
     QTest::newRow("negative position")
         << QByteArray("[ImageToolbar]\nMainLeft4=-210\n") << 4 << -210.0;
+    QTest::newRow("exponent position")
+        << QByteArray("[ImageToolbar]\nMainLeft4=-2.1e2\n") << 4 << -210.0;
     QTest::newRow("unsigned system colour")
         << QByteArray("[Color]\n2=2147483653\n") << 24 << -2147483643.0;
     QTest::newRow("comma font size") << QByteArray("[Config]\nFontSize=8,25\n") << 25 << 8.25;
