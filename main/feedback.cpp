@@ -58,13 +58,11 @@ void MDIForm1::connectFeedback() {
     }
 }
 
-// The bare strip takes every frame away and turns hovered icons back to normal.
+// The bare strip takes every frame away and turns the two hovered icons back to normal.
 void MDIForm1::Picture1_MouseMove() {
     HideAllHighlights();
-    for (const IconFeedback& row : IconFeedbackTable)
-        if (row.hovered)
-            static_cast<tk::Image&>(*Picture1.find(row.icon))
-                .setPicture(ImageList1.item(row.normal));
+    Image2.setPicture(ImageList1.item(11));
+    Image3.setPicture(ImageList1.item(13));
 }
 
 void MDIForm1::MDIForm1_MouseMove() {

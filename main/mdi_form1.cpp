@@ -79,6 +79,11 @@ MDIForm1::MDIForm1()
       mnuNewIcon(item(window, "mnuNewIcon")), mnuSaveIcon(item(window, "mnuSaveIcon")),
       mnuRestoreToolbar(item(window, "mnuRestoreToolbar")),
       mnuPaletColor(item(window, "mnuPaletColor")), mnuAbout(item(window, "mnuAbout")) {
+    static constexpr std::string_view Shape5Names[] = {"Shape5(0)", "Shape5(1)", "Shape5(2)",
+                                                       "Shape5(3)", "Shape5(4)", "Shape5(5)",
+                                                       "Shape5(6)", "Shape5(7)"};
+    for (std::size_t i = 0; i < shape5_.size(); ++i)
+        shape5_[i] = &element<tk::Shape>(Picture1, Shape5Names[i]);
     window.addBottomToolbar(Toolbar1Height, {1, 2, 3, 0, 4});
 
     window.onLoad = [this] { MDIForm1_Load(); };
@@ -97,10 +102,7 @@ MDIForm1::MDIForm1()
 }
 
 tk::Shape& MDIForm1::Shape5(int index) const {
-    static constexpr std::string_view Names[] = {"Shape5(0)", "Shape5(1)", "Shape5(2)",
-                                                 "Shape5(3)", "Shape5(4)", "Shape5(5)",
-                                                 "Shape5(6)", "Shape5(7)"};
-    return element<tk::Shape>(Picture1, Names[index & 7]);
+    return *shape5_[static_cast<std::size_t>(index & 7)];
 }
 
 void MDIForm1::showStripPopup(int button) {

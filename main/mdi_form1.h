@@ -5,6 +5,7 @@
 #include "toolkit/pane.h"
 #include "toolkit/picture_list.h"
 
+#include <array>
 #include <string>
 
 // The main window: the hand-built strip along the top, the menu tree with the strip's popup, and
@@ -56,6 +57,8 @@ class MDIForm1 {
     void mnuAbout_Click();
 
     void connectFeedback();
+
+    std::array<tk::Shape*, 8> shape5_; // the frames by index: hover handlers run on every move
     void showStripPopup(int button);
     void applyLayout(bool removed);
 };

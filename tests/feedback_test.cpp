@@ -2,6 +2,8 @@
 
 #include "strip_fixture.h"
 
+#include <malloc.h>
+
 class FeedbackTest : public QObject {
     Q_OBJECT
 
@@ -94,11 +96,16 @@ class FeedbackTest : public QObject {
         ShownForm s;
         MDIForm1& f = *s.form;
         int pictureWhileShown = 0, frameWhileShown = -3;
+        QRegion paintedWhileShown;
         s.modal.whileMessageShown = [&] {
             pictureWhileShown = f.Image4.picture().index;
             frameWhileShown = s.visibleFrame();
+            paintedWhileShown = paintedAfterChange(f.Picture1);
         };
-        play(s, "m Image4; p Image4; r Image4");
+        play(s, "m Image4");
+        settle();
+        f.Picture1.recordPaints();
+        play(s, "p Image4; r Image4");
         QCOMPARE(s.modal.messages.size(), std::size_t(1));
         QCOMPARE(s.modal.messages[0].text, std::string("Click Cut"));
         QCOMPARE(s.modal.messages[0].style, 0);
@@ -106,6 +113,8 @@ class FeedbackTest : public QObject {
         QCOMPARE(pictureWhileShown, 5);
         QCOMPARE(frameWhileShown, -1);
         QCOMPARE(s.visibleFrame(), -1);
+        // The frame is gone from the screen while the box is up, not only once it closes.
+        QCOMPARE(paintedWhileShown, QRegion(QRect(7, 6, 20, 20)));
     }
 
     void onlyTheLeftButtonClicksCut() {
@@ -165,7 +174,7 @@ class FeedbackTest : public QObject {
         ShownForm s;
         moveTo(s.pane(), QPoint(12, 12));
         settle();
-        s.form->Picture1.clearPaintLog();
+        s.form->Picture1.recordPaints();
         for (int x = 10; x < 25; ++x)
             moveTo(s.pane(), QPoint(x, 16));
         settle();
@@ -175,10 +184,69 @@ class FeedbackTest : public QObject {
         QCOMPARE(paintedAfterChange(s.form->Picture1),
                  QRegion(QRect(7, 6, 20, 20)) + QRegion(QRect(26, 6, 20, 20)));
 
-        s.form->Picture1.clearPaintLog();
+        s.form->Picture1.recordPaints();
         moveTo(s.pane(), QPoint(210, 20));
         moveTo(s.pane(), QPoint(211, 20));
         QCOMPARE(paintedAfterChange(s.form->Picture1), QRegion(QRect(26, 6, 20, 20)));
+    }
+
+    // A move that ends where it started (each hover handler hides every frame and shows one) must
+    // cost nothing beyond its handler: no deferred check, no repaint request, no timer. A real
+    // change shows that the count would see them.
+    void unchangedMovesPostNothing_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("moves");
+        QTest::addColumn<bool>("changes");
+        QTest::newRow("inside one icon") << "m Image4"
+                                         << "m Image4; m Image4; m Image4" << false;
+        QTest::newRow("over the bare strip") << "m bare"
+                                             << "m bare; m bare" << false;
+        QTest::newRow("over the document area") << "m doc"
+                                                << "m doc; m doc" << false;
+        QTest::newRow("over delete, black already") << "m Image2"
+                                                    << "m Image2; m Image2" << false;
+        QTest::newRow("onto another icon") << "m Image4"
+                                           << "m Image8" << true;
+        QTest::newRow("onto the document area") << "m Image4"
+                                                << "m doc" << true;
+    }
+    void unchangedMovesPostNothing() {
+        QFETCH(QString, before);
+        QFETCH(QString, moves);
+        QFETCH(bool, changes);
+        ShownForm s;
+        play(s, before);
+        settle();
+        play(s, moves);
+        const QStringList delivered = deliveredAfterwards();
+        if (changes)
+            QVERIFY2(!delivered.isEmpty(), "a real change asked for no repaint");
+        else
+            QVERIFY2(delivered.isEmpty(), qPrintable(delivered.join(", ")));
+    }
+
+    // Long use must not make the program hold more memory: nothing is kept per move or per paint.
+    void manyMovesHoldNoMemory() {
+        ShownForm s;
+        const auto inUse = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return m.uordblks + m.hblkhd;
+        };
+        const auto sweep = [&](int moves) {
+            for (int i = 0; i < moves; ++i) {
+                moveTo(s.pane(), ShownForm::spot(i % 2 ? "Image8" : "Image4"));
+                QCoreApplication::processEvents();
+            }
+        };
+        sweep(500); // lets caches that fill once settle
+        const std::size_t before = inUse();
+        if (before == 0)
+            QSKIP("this allocator does not report what it holds");
+        sweep(20000);
+        const std::size_t after = inUse();
+        QVERIFY2(after < before + 64 * 1024,
+                 qPrintable(QStringLiteral("grew by %1 bytes").arg(qint64(after - before))));
+        QVERIFY(s.form->Picture1.paintLog().empty());
     }
 
     // A visible frame shows its fill around the icon and through its transparent pixels.

@@ -33,7 +33,7 @@ struct Fixture {
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         settle();
-        pane.clearPaintLog();
+        pane.recordPaints();
     }
     ~Fixture() { tk::widgetOf(pane)->hide(); }
 
@@ -170,7 +170,7 @@ class PaneTest : public QObject {
         f.a.setPicture(tk::Picture{1});
         QCOMPARE(paintedAfterChange(f.pane), QRegion(QRect(10, 8, 16, 16)));
 
-        f.pane.clearPaintLog();
+        f.pane.recordPaints();
         f.a.setLeft(600 + 450); // from pixel 10 to 70: both places, nothing between
         QCOMPARE(paintedAfterChange(f.pane),
                  QRegion(QRect(10, 8, 16, 16)) + QRegion(QRect(70, 8, 16, 16)));

@@ -113,6 +113,31 @@ inline QRegion paintedAfterChange(const tk::PicturePane& pane) {
     return painted;
 }
 
+// Counts every event delivered to anything in the application while it is installed, so that a
+// test sees whether an action posted something, started a timer or woke the event loop.
+class EventCounter : public QObject {
+  public:
+    EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~EventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QStringList seen; // "Receiver's class: event type", in order
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        seen << QStringLiteral("%1: %2")
+                    .arg(QString::fromLatin1(watched->metaObject()->className()))
+                    .arg(int(event->type()));
+        return false;
+    }
+};
+
+// What the event loop delivers once the moves already sent have been handled.
+inline QStringList deliveredAfterwards() {
+    EventCounter counter;
+    QCoreApplication::processEvents();
+    QTest::qWait(50);
+    return counter.seen;
+}
+
 #define TESSAVINE_TEST_MAIN(TestClass)                                                             \
     int main(int argc, char** argv) {                                                              \
         tk::Application app(argc, argv);                                                           \

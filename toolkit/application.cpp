@@ -2,6 +2,7 @@
 
 #include "toolkit/qt_bridge.h"
 #include "toolkit/qt_menu.h"
+#include "toolkit/repaint_batch.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -11,7 +12,7 @@
 namespace tk {
 
 namespace {
-Application* current = nullptr;
+Application* running = nullptr;
 }
 
 struct Application::Impl {
@@ -26,16 +27,25 @@ struct Application::Impl {
 };
 
 Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
-    current = this;
+    running = this;
 }
 
 Application::~Application() {
-    if (current == this)
-        current = nullptr;
+    if (running == this)
+        running = nullptr;
 }
 
 Application& Application::instance() {
-    return *current;
+    return *running;
+}
+
+Application* Application::current() {
+    return running;
+}
+
+ModalHost& Application::modal() {
+    RepaintBatch::flushOpen();
+    return *modal_;
 }
 
 int Application::run() {

@@ -3,6 +3,7 @@
 #include "toolkit/picture_list.h"
 #include "toolkit/qt_bridge.h"
 #include "toolkit/qt_menu.h"
+#include "toolkit/repaint_batch.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,6 +75,7 @@ struct MainWindow::Impl : QMainWindow {
             e.shift = shiftCode(int(move->modifiers()));
             e.x = Twips(move->position().x() * TwipsPerPixel);
             e.y = Twips(move->position().y() * TwipsPerPixel);
+            RepaintBatch batch(window.pane_.get());
             window.onMouseMove(e);
         }
         return QMainWindow::eventFilter(watched, event);

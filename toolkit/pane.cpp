@@ -1,6 +1,7 @@
 #include "toolkit/pane.h"
 
 #include "toolkit/qt_bridge.h"
+#include "toolkit/repaint_batch.h"
 
 #include <QEvent>
 #include <QMetaObject>
@@ -85,13 +86,27 @@ struct PicturePane::Impl : QWidget {
         setContextMenuPolicy(Qt::PreventContextMenu);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFixedHeight(toPixels(owner.height()));
+        // Ready before the first hover, so that no move waits for a picture to be decoded.
+        for (int index = 1; index <= PictureList::Count; ++index)
+            pixmaps[static_cast<std::size_t>(index)] = loadPicture(Picture{index});
     }
 
+    // What the pane knows of one element between repaints.
+    struct Record {
+        Painted painted;    // as last handed to update()
+        QRect bounds;       // where the element is now, shown or not
+        bool noted = false; // listed in `changed` since the last sync
+    };
+
     PicturePane& pane;
-    std::vector<Painted> painted; // one per element, as last handed to update()
+    std::vector<Record> records; // one per element, in stacking order
+    // The elements changed since the last sync: at most one entry each, in room reserved up front.
+    std::vector<std::size_t> changed;
     std::array<QPixmap, PictureList::Count + 1> pixmaps;
+    bool recording = false;
     std::vector<PixelRect> paintLog;
-    bool syncPending = false;
+    int openBatches = 0;
+    bool syncPosted = false;
 
     // The element that took the press holds the pointer until the last button goes up.
     struct Capture {
@@ -101,44 +116,53 @@ struct PicturePane::Impl : QWidget {
         int pressedButton = 0;
     } capture;
 
-    Painted currentLook(const Element& element) const {
-        return {element.visible() ? boundsOf(element) : QRect(), lookOf(element)};
-    }
-
-    void scheduleSync() {
-        if (syncPending)
-            return;
-        syncPending = true;
-        QMetaObject::invokeMethod(
-            this, [this] { sync(); }, Qt::QueuedConnection);
-    }
-
-    // Compare every element with what was last painted, so that a frame hidden and shown again
-    // within one handler repaints nothing, and a real change repaints only its rectangles.
-    void sync() {
-        syncPending = false;
-        const auto& elements = pane.elements();
-        for (std::size_t i = 0; i < elements.size(); ++i) {
-            const Painted now = currentLook(*elements[i]);
-            if (now == painted[i])
-                continue;
-            if (!painted[i].rect.isEmpty())
-                update(painted[i].rect);
-            if (!now.rect.isEmpty())
-                update(now.rect);
-            painted[i] = now;
+    void note(std::size_t index) {
+        Record& record = records[index];
+        record.bounds = boundsOf(*pane.elements()[index]);
+        if (!record.noted) {
+            record.noted = true;
+            changed.push_back(index);
+        }
+        // Inside a handler the batch's close syncs; elsewhere one deferred check gathers them all.
+        if (openBatches == 0 && !syncPosted) {
+            syncPosted = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    syncPosted = false;
+                    sync();
+                },
+                Qt::QueuedConnection);
         }
     }
 
-    const QPixmap& pixmap(Picture picture) {
-        auto& slot = pixmaps[static_cast<std::size_t>(picture.index)];
-        if (slot.isNull() && picture.index != 0)
-            slot = loadPicture(picture);
-        return slot;
+    // Compares only the changed elements with what was last painted, so that a frame hidden and
+    // shown again repaints nothing, and a real change repaints only its old and new rectangles.
+    void sync() {
+        for (std::size_t index : changed) {
+            Record& record = records[index];
+            record.noted = false;
+            const Element& element = *pane.elements()[index];
+            const Painted now{element.visible() ? record.bounds : QRect(), lookOf(element)};
+            if (now == record.painted)
+                continue;
+            if (!record.painted.rect.isEmpty())
+                update(record.painted.rect);
+            if (!now.rect.isEmpty())
+                update(now.rect);
+            record.painted = now;
+        }
+        changed.clear();
+    }
+
+    const QRect& boundsAt(const Element& element) const { return records[element.index_].bounds; }
+
+    const QPixmap& pixmap(Picture picture) const {
+        return pixmaps[static_cast<std::size_t>(picture.index)];
     }
 
     void paintElement(QPainter& painter, const Element& element) {
-        const QRect rect = boundsOf(element);
+        const QRect& rect = boundsAt(element);
         switch (element.kind()) {
         case Element::Kind::Image: {
             const auto& image = static_cast<const Image&>(element);
@@ -187,18 +211,19 @@ struct PicturePane::Impl : QWidget {
     }
 
     void paintEvent(QPaintEvent* event) override {
-        for (const QRect& r : event->region())
-            paintLog.push_back({r.x(), r.y(), r.width(), r.height()});
+        if (recording)
+            for (const QRect& r : event->region())
+                paintLog.push_back({r.x(), r.y(), r.width(), r.height()});
         QPainter painter(this);
         painter.setClipRegion(event->region());
         painter.fillRect(rect(), resolveColour(SysColour::ButtonFace, palette()));
         const auto& elements = pane.elements();
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
             const Element& element = **it;
-            if (!element.visible() || !event->region().intersects(boundsOf(element)))
+            if (!element.visible() || !event->region().intersects(boundsAt(element)))
                 continue;
             painter.save();
-            painter.setClipRect(boundsOf(element), Qt::IntersectClip);
+            painter.setClipRect(boundsAt(element), Qt::IntersectClip);
             paintElement(painter, element);
             painter.restore();
         }
@@ -222,7 +247,7 @@ struct PicturePane::Impl : QWidget {
         const QPoint pos = event->position().toPoint();
         QPoint origin;
         if (element)
-            origin = boundsOf(*element).topLeft();
+            origin = boundsAt(*element).topLeft();
         e.x = Twips((pos.x() - origin.x()) * TwipsPerPixel);
         e.y = Twips((pos.y() - origin.y()) * TwipsPerPixel);
         return e;
@@ -238,6 +263,7 @@ struct PicturePane::Impl : QWidget {
     }
 
     void mousePressEvent(QMouseEvent* event) override {
+        RepaintBatch batch(&pane);
         const int button = buttonCode(int(event->button()));
         // A press with no other button held starts afresh: a popup opened by an earlier press may
         // have swallowed its release.
@@ -249,6 +275,7 @@ struct PicturePane::Impl : QWidget {
     }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override {
+        RepaintBatch batch(&pane);
         const int button = buttonCode(int(event->button()));
         if (!capture.active || event->buttons() == event->button())
             startCapture(hit(event), button, true);
@@ -261,6 +288,7 @@ struct PicturePane::Impl : QWidget {
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {
+        RepaintBatch batch(&pane);
         if (capture.active && event->buttons() == Qt::NoButton)
             capture.active = false;
         Element* target = capture.active ? capture.element : hit(event);
@@ -269,6 +297,7 @@ struct PicturePane::Impl : QWidget {
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
+        RepaintBatch batch(&pane);
         const int button = buttonCode(int(event->button()));
         if (!capture.active) {
             Element* target = hit(event);
@@ -298,23 +327,38 @@ void Element::setVisible(bool visible) {
 }
 
 void Element::changed() {
-    pane_.elementChanged();
+    pane_.elementChanged(index_);
 }
 
 PicturePane::PicturePane(Twips height) : height_(height), impl_(std::make_unique<Impl>(*this)) {}
 
 PicturePane::~PicturePane() = default;
 
-void PicturePane::elementChanged() {
-    impl_->scheduleSync();
+void PicturePane::elementChanged(std::size_t index) {
+    impl_->note(index);
+}
+
+void PicturePane::openBatch() {
+    ++impl_->openBatches;
+}
+
+void PicturePane::closeBatch() {
+    if (--impl_->openBatches == 0)
+        impl_->sync();
+}
+
+void PicturePane::syncNow() {
+    impl_->sync();
 }
 
 template <typename T, typename... Args> T& PicturePane::add(std::string name, Args&&... args) {
     auto element = std::make_unique<T>(*this, std::move(name), std::forward<Args>(args)...);
     T& added = *element;
+    added.index_ = elements_.size();
     elements_.push_back(std::move(element));
-    impl_->painted.push_back({});
-    impl_->scheduleSync();
+    impl_->records.push_back({});
+    impl_->changed.reserve(elements_.size());
+    impl_->note(added.index_);
     return added;
 }
 
@@ -359,7 +403,8 @@ void PicturePane::setVisible(bool visible) {
 
 Element* PicturePane::elementAt(int x, int y) const {
     for (const auto& element : elements_)
-        if (element->takesPointer() && element->visible() && boundsOf(*element).contains(x, y))
+        if (element->takesPointer() && element->visible() &&
+            impl_->boundsAt(*element).contains(x, y))
             return element.get();
     return nullptr;
 }
@@ -368,7 +413,8 @@ const std::vector<PixelRect>& PicturePane::paintLog() const {
     return impl_->paintLog;
 }
 
-void PicturePane::clearPaintLog() {
+void PicturePane::recordPaints() {
+    impl_->recording = true;
     impl_->paintLog.clear();
 }
 

@@ -3,6 +3,7 @@
 #include "toolkit/picture_list.h"
 #include "toolkit/types.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,10 +53,12 @@ class Element {
     void changed();
 
   private:
+    friend class PicturePane;
     PicturePane& pane_;
     std::string name_;
     Kind kind_;
     bool visible_ = true;
+    std::size_t index_ = 0; // place in the pane's stacking order, so a change finds its record
 };
 
 // Shows one picture at its natural 16 x 16 size, transparent pixels letting the background through.
@@ -165,16 +168,21 @@ class PicturePane {
 
     // The element that would take a pointer event at this pane pixel, or null for the pane itself.
     Element* elementAt(int x, int y) const;
-    // Every rectangle handed to paint so far, in order; for checking that no-op changes stay quiet.
+    // For tests: starts an empty record of every rectangle handed to paint, in order. Until this is
+    // called the pane keeps nothing per paint, so nothing grows with use.
+    void recordPaints();
     const std::vector<PixelRect>& paintLog() const;
-    void clearPaintLog();
 
     struct Impl;
     Impl& impl() { return *impl_; }
 
   private:
     friend class Element;
-    void elementChanged();
+    friend class RepaintBatch;
+    void elementChanged(std::size_t index);
+    void openBatch();
+    void closeBatch();
+    void syncNow();
     template <typename T, typename... Args> T& add(std::string name, Args&&... args);
 
     Twips height_;
