@@ -195,38 +195,61 @@ class MainWindowTest : public QObject {
             QCOMPARE(s.modal.popups.front(), std::string("mnuEditToolbar1"));
     }
 
-    // The real popup: an item released with the right button runs, and closing runs nothing.
-    void realPopupChoosesWithEitherButton_data() {
+    // The real popup: the left or the right button chooses, in the popup and in its submenu; the
+    // middle button chooses nothing and leaves the menu open; Escape closes it and runs nothing.
+    // Both "&Restore Toolbar" and "Open Icon" take the first icon off the strip.
+    void realPopupButtons_data() {
         QTest::addColumn<int>("button");
-        QTest::addColumn<bool>("choose");
-        QTest::newRow("right button chooses") << int(Qt::RightButton) << true;
-        QTest::newRow("left button chooses") << int(Qt::LeftButton) << true;
-        QTest::newRow("escape chooses nothing") << 0 << false;
+        QTest::addColumn<bool>("inSubmenu");
+        QTest::addColumn<bool>("chooses");
+        QTest::newRow("right button chooses") << int(Qt::RightButton) << false << true;
+        QTest::newRow("left button chooses") << int(Qt::LeftButton) << false << true;
+        QTest::newRow("middle button chooses nothing") << int(Qt::MiddleButton) << false << false;
+        QTest::newRow("right button chooses in the submenu")
+            << int(Qt::RightButton) << true << true;
+        QTest::newRow("middle button chooses nothing in the submenu")
+            << int(Qt::MiddleButton) << true << false;
+        QTest::newRow("escape chooses nothing") << 0 << false << false;
     }
-    void realPopupChoosesWithEitherButton() {
+    void realPopupButtons() {
         QFETCH(int, button);
-        QFETCH(bool, choose);
+        QFETCH(bool, inSubmenu);
+        QFETCH(bool, chooses);
         Shown s;
         tk::Application::instance().setModalHost(nullptr);
         QStringList offered;
+        bool stayedOpen = false;
         QTimer::singleShot(50, [&] {
             auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!popup)
                 return;
             offered = actionTexts(popup->actions());
-            if (!choose) {
-                QTest::keyClick(popup, Qt::Key_Escape);
-                return;
+            QMenu* menu = popup;
+            QAction* item = popup->actions().last();
+            if (inSubmenu) {
+                QAction* opener = popup->actions()[1];
+                click(popup, popup->actionGeometry(opener).center());
+                menu = opener->menu();
+                if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+                    return;
+                item = menu->actions().first();
             }
-            QAction* restore = popup->actions().last();
-            const QPoint at = popup->actionGeometry(restore).center();
-            moveTo(popup, at);
-            click(popup, at, Qt::MouseButton(button));
+            if (button != 0) {
+                const QPoint at = menu->actionGeometry(item).center();
+                moveTo(menu, at);
+                click(menu, at, Qt::MouseButton(button));
+                QTest::qWait(50);
+                stayedOpen = menu->isVisible();
+            }
+            while (QWidget* open = QApplication::activePopupWidget())
+                QTest::keyClick(open, Qt::Key_Escape);
         });
         click(s.pane(), QPoint(210, 20), Qt::RightButton);
         QCOMPARE(offered, (QStringList{"&Customize Toolbar", "Remove Icon Toolbar", "-",
                                        "&Restore Toolbar"}));
-        QCOMPARE(s.form->IsFirstIconRemoved(), choose);
+        QCOMPARE(s.form->IsFirstIconRemoved(), chooses);
+        QCOMPARE(stayedOpen, !chooses && button != 0);
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     void menuTree() {

@@ -1,5 +1,6 @@
 #include "toolkit/application.h"
 
+#include "toolkit/popup_buttons.h"
 #include "toolkit/qt_bridge.h"
 #include "toolkit/qt_menu.h"
 #include "toolkit/repaint_batch.h"
@@ -72,6 +73,7 @@ std::optional<Colour> DesktopModalHost::pickColour(Colour initial, const std::st
 void DesktopModalHost::popupMenu(Menu& menu) {
     QMenu* qmenu = qmenuOf(menu);
     qmenu->setDefaultAction(nullptr);
+    const PopupButtons leftOrRight(*qmenu);
     qmenu->exec(QCursor::pos());
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The strip's popup: a right press on the strip or its hint opens it at the pointer; it holds a
-# submenu where "Remove Icon Toolbar" stands; Escape closes it. A right press on an icon, and a
-# left or middle press anywhere on the strip, open nothing.
+# submenu where "Remove Icon Toolbar" stands; Escape closes it; the middle button chooses none of
+# its items. A right press on an icon, and a left or middle press anywhere on the strip, open
+# nothing.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_start "$@"
@@ -81,6 +82,50 @@ if expect_popup_at "the bare strip" 210 20; then
             "\"Remove Icon Toolbar\" to be a submenu just above the separator and \"&Restore Toolbar\""
     fi
     close_popup "$popup" "the bare strip"
+fi
+
+# strip_print: a digest of the strip's pixels in the last screenshot.
+strip_print() {
+    convert "$E2E_SHOT" -crop "${E2E_CLIENT_W}x${E2E_STRIP_H}+${E2E_STRIP_X}+${E2E_STRIP_Y}" +repage \
+        -alpha off -depth 8 rgb:- | md5sum
+}
+
+# expect_middle_ignored WHAT MENU X Y: a middle click at screen X, Y on an item of the open MENU
+# chooses nothing and leaves the menu open.
+expect_middle_ignored() {
+    e2e_pointer "$3" "$4"
+    e2e_click 2
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    if e2e_wait 2 e2e_window_gone "$2"; then
+        e2e_shot "middle-closed"
+        e2e_fail "a middle click on $1 closed the menu; expected it to stay open and run nothing"
+    fi
+}
+
+# The middle button chooses nothing, neither "&Restore Toolbar" at the popup's foot nor "Open Icon"
+# at the head of the submenu: the menus stay open, and once closed the strip is as it was, its
+# first icon still on it.
+before=$(strip_print)
+if expect_popup_at "the bare strip" 205 14; then
+    read -r mx my mw mh < <(e2e_geometry "$popup")
+    expect_middle_ignored '"&Restore Toolbar"' "$popup" $((mx + 20)) $((my + mh - 8))
+    e2e_key Up Right
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    if sub=$(e2e_wait_new_popup "$E2E_PATIENCE" "$popup"); then
+        read -r sx sy _ < <(e2e_geometry "$sub")
+        expect_middle_ignored '"Open Icon"' "$sub" $((sx + 20)) $((sy + 8))
+        e2e_window_shown "$popup" || e2e_fail "a middle click in the submenu closed the popup"
+    else
+        e2e_fail "Up, Right from \"&Restore Toolbar\" opened no submenu"
+    fi
+    e2e_key Escape Escape
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    e2e_wait "$E2E_PATIENCE" e2e_no_popups || e2e_fail "two Escapes left a menu open"
+    e2e_pointer $((E2E_STRIP_X + 205)) $((E2E_STRIP_Y + 14))
+    e2e_settle
+    e2e_shot after-middle
+    e2e_check "the strip after middle clicks on popup items (first icon still on it)" \
+        "$before" "$(strip_print)"
 fi
 
 for place in "the hint text:300 16" "separator 1:89 15" "the gripper:3 15" "the top border:300 0"; do
