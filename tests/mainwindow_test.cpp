@@ -2,6 +2,7 @@
 // trigger, Hide/Show Toolbar and the About box.
 
 #include "main/strip_table.h"
+#include "picture_match.h"
 #include "strip_fixture.h"
 #include "toolkit/qt_bridge.h"
 #include "toolkit/qt_menu.h"
@@ -299,6 +300,9 @@ class MainWindowTest : public QObject {
                 actions[i]->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
                 expected);
             auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(actions[i]));
+            // On screen too the picture shows at its natural size, pixel for pixel.
+            QVERIFY2(findPicture(button->grab().toImage(), expected, 1),
+                     qPrintable(QString("picture %1 not found unscaled").arg(pictures[i])));
             QTest::mouseClick(button, Qt::LeftButton);
         }
         QVERIFY(!toolbar->isMovable());

@@ -176,6 +176,51 @@ class PaneTest : public QObject {
                  QRegion(QRect(10, 8, 16, 16)) + QRegion(QRect(70, 8, 16, 16)));
     }
 
+    // A rectangle that starts left of the pane is drawn whole and clipped at x = 0: every pixel of
+    // its outline that lies on the pane shows, corners included.
+    void shapeLeftOfThePaneKeepsItsOutline_data() {
+        QTest::addColumn<bool>("frame"); // false: the outline-only rectangle
+        QTest::addColumn<float>("left");
+        QTest::newRow("frame at -190: the right 7 columns") << true << -190.0f;
+        QTest::newRow("frame at -285: only its right edge") << true << -285.0f;
+        QTest::newRow("frame at -105") << true << -105.0f;
+        QTest::newRow("frame one pixel left of the edge") << true << -15.0f;
+        QTest::newRow("frame at the edge") << true << 0.0f;
+        QTest::newRow("frame at its design place") << true << 105.0f;
+        QTest::newRow("outline with only its right edge on the pane") << false << -15.0f;
+        QTest::newRow("outline cut through the middle") << false << -10.0f;
+    }
+    void shapeLeftOfThePaneKeepsItsOutline() {
+        QFETCH(bool, frame);
+        QFETCH(float, left);
+        Fixture f;
+        f.a.setVisible(false);
+        tk::Shape& shape = frame ? f.frame : f.outline;
+        shape.setLeft(left);
+        shape.setVisible(true);
+        settle();
+        const QImage shot = tk::widgetOf(f.pane)->grab().toImage();
+        const QPalette pal = tk::widgetOf(f.pane)->palette();
+        const QColor edge = frame ? pal.color(QPalette::WindowText) : QColor(128, 128, 128);
+        const QColor inside = frame ? QColor(192, 192, 255) : pal.color(QPalette::Button);
+        const int x0 = tk::toPixels(left), x1 = tk::toPixels(left + shape.width());
+        const int y0 = tk::toPixels(shape.top()), y1 = tk::toPixels(shape.top() + shape.height());
+        QVERIFY(x1 > 0);
+        int wrong = 0;
+        QString first;
+        for (int y = y0; y < y1; ++y)
+            for (int x = std::max(0, x0); x < x1; ++x) {
+                const bool onEdge = x == x0 || x == x1 - 1 || y == y0 || y == y1 - 1;
+                if (shot.pixelColor(x, y) != (onEdge ? edge : inside) && wrong++ == 0)
+                    first =
+                        QString("(%1,%2) is %3").arg(x).arg(y).arg(shot.pixelColor(x, y).name());
+            }
+        QVERIFY2(wrong == 0,
+                 qPrintable(QString("%1 pixels wrong, first %2").arg(wrong).arg(first)));
+        // Nothing of it spills past its right edge.
+        QCOMPARE(shot.pixelColor(x1, (y0 + y1) / 2), pal.color(QPalette::Button));
+    }
+
     void paintsBackToFrontWithSystemColours() {
         Fixture f;
         f.frame.setVisible(true);

@@ -1,5 +1,6 @@
 #include "toolkit/main_window.h"
 
+#include "toolkit/crisp_icon_engine.h"
 #include "toolkit/picture_list.h"
 #include "toolkit/qt_bridge.h"
 #include "toolkit/qt_menu.h"
@@ -8,10 +9,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionToolBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -39,6 +43,38 @@ class DocumentArea : public QMdiArea {
 
   private:
     void follow() { setBackground(resolveColour(SysColour::AppWorkspace, palette())); }
+};
+
+// A toolbar of fixed height whose buttons get the room their pictures need. The style's margins
+// leave a 24-pixel toolbar only 16 pixels for its buttons, and the style then shrinks each
+// picture to fit inside the button's own frame.
+class PictureToolbar : public QToolBar {
+  public:
+    explicit PictureToolbar(int height) {
+        setFixedHeight(height);
+        setIconSize(QSize(16, 16));
+        fit();
+    }
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        QToolBar::changeEvent(event);
+        // A new style puts its own margins back.
+        if (event->type() == QEvent::StyleChange)
+            fit();
+    }
+
+  private:
+    void fit() {
+        QStyleOptionToolBar option;
+        initStyleOption(&option);
+        const int styleMargin = style()->pixelMetric(QStyle::PM_ToolBarItemMargin, &option, this) +
+                                style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, &option, this);
+        const int needed =
+            iconSize().height() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        const int margin = std::clamp((height() - needed) / 2, 0, styleMargin);
+        layout()->setContentsMargins(margin, margin, margin, margin);
+    }
 };
 
 } // namespace
@@ -180,19 +216,17 @@ PicturePane& MainWindow::addTopPane(Twips height) {
 }
 
 void MainWindow::addBottomToolbar(Twips height, const std::vector<int>& pictures) {
-    auto* toolbar = new QToolBar;
+    auto* toolbar = new PictureToolbar(toPixels(height));
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
     toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
-    toolbar->setIconSize(QSize(16, 16));
-    toolbar->setFixedHeight(toPixels(height));
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (int index : pictures) {
         if (index == 0) {
             toolbar->addSeparator();
             continue;
         }
-        QAction* button = toolbar->addAction(QIcon(loadPicture(Picture{index})), QString());
+        QAction* button = toolbar->addAction(crispIcon(loadPicture(Picture{index})), QString());
         button->setToolTip(QString());
     }
     impl_->layout->addWidget(toolbar);

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cmath>
 
 namespace tk {
 
@@ -70,6 +71,24 @@ quint64 lookOf(const Element& element) {
     default:
         return 0;
     }
+}
+
+// A 1-pixel outline as four filled bands of whole logical pixels: a stroked rectangle loses its
+// corners where it starts left of the pane, and at scale 2 a stroke falls unevenly across device
+// pixels, while a filled band enlarges exactly.
+void fillOutline(QPainter& painter, const QRect& rect, const QColor& colour) {
+    const int w = rect.width(), h = rect.height();
+    painter.fillRect(QRect(rect.left(), rect.top(), w, 1), colour);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), w, 1), colour);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, h), colour);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, h), colour);
+}
+
+// The logical pixel under the pointer. At a scale above 1 the pointer sits between logical pixels
+// (device pixel 33 at scale 2 is 16.5); rounding would move every hit area half a pixel left.
+QPoint pixelAt(const QMouseEvent* event) {
+    const QPointF pos = event->position();
+    return QPoint(int(std::floor(pos.x())), int(std::floor(pos.y())));
 }
 
 struct Painted {
@@ -186,17 +205,13 @@ struct PicturePane::Impl : QWidget {
         }
         case Element::Kind::Outline: {
             const auto& shape = static_cast<const Shape&>(element);
-            painter.setPen(resolveColour(shape.backColor(), palette()));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+            fillOutline(painter, rect, resolveColour(shape.backColor(), palette()));
             break;
         }
         case Element::Kind::Frame: {
             const auto& shape = static_cast<const Shape&>(element);
             painter.fillRect(rect, resolveColour(shape.backColor(), palette()));
-            painter.setPen(resolveColour(SysColour::WindowText, palette()));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(rect.adjusted(0, 0, -1, -1));
+            fillOutline(painter, rect, resolveColour(SysColour::WindowText, palette()));
             break;
         }
         case Element::Kind::Label: {
@@ -215,6 +230,8 @@ struct PicturePane::Impl : QWidget {
             for (const QRect& r : event->region())
                 paintLog.push_back({r.x(), r.y(), r.width(), r.height()});
         QPainter painter(this);
+        // Pictures are enlarged pixel by pixel at every scale, never blended.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.setClipRegion(event->region());
         painter.fillRect(rect(), resolveColour(SysColour::ButtonFace, palette()));
         const auto& elements = pane.elements();
@@ -244,7 +261,7 @@ struct PicturePane::Impl : QWidget {
         MouseEvent e;
         e.button = button;
         e.shift = shiftCode(int(event->modifiers()));
-        const QPoint pos = event->position().toPoint();
+        const QPointF pos = event->position();
         QPoint origin;
         if (element)
             origin = boundsAt(*element).topLeft();
@@ -254,7 +271,7 @@ struct PicturePane::Impl : QWidget {
     }
 
     Element* hit(QMouseEvent* event) const {
-        const QPoint pos = event->position().toPoint();
+        const QPoint pos = pixelAt(event);
         return pane.elementAt(pos.x(), pos.y());
     }
 
@@ -313,8 +330,7 @@ struct PicturePane::Impl : QWidget {
         // A click is the left button going up over what it went down on.
         const bool click = !held.fromDoubleClick && held.pressedButton == Button::Left &&
                            button == Button::Left && event->buttons() == Qt::NoButton &&
-                           rect().contains(event->position().toPoint()) &&
-                           hit(event) == held.element;
+                           rect().contains(pixelAt(event)) && hit(event) == held.element;
         if (click) {
             if (auto& handler = handlersOf(held.element).click)
                 handler();
