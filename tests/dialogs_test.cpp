@@ -123,7 +123,7 @@ class DialogsTest : public QObject {
         if (trigger == "menu")
             d.form->mnuEditToolbar.trigger();
         else
-            QTest::mouseDClick(d.pane(), Qt::LeftButton, {}, ShownForm::spot(trigger));
+            doubleClick(d.pane(), ShownForm::spot(trigger));
         settle();
         QCOMPARE(d.owner->form1() != nullptr, opens);
         QCOMPARE(windowsTitled("Form1"), opens ? 1 : 0);
@@ -208,7 +208,7 @@ class DialogsTest : public QObject {
         // Through the popup: the box does not follow, and a reopening that ran Load would check it.
         d.form->mnuOpenIcon.trigger();
         QVERIFY(d.form->IsFirstIconRemoved());
-        QTest::mouseDClick(d.pane(), Qt::LeftButton, {}, ShownForm::spot("bare"));
+        doubleClick(d.pane(), ShownForm::spot("bare"));
         settle();
         QCOMPARE(d.owner->form1(), first);
         QCOMPARE(first->Check1(0).value(), 0);

@@ -8,8 +8,9 @@ class FeedbackTest : public QObject {
     Q_OBJECT
 
     // Steps: "m X" moves over X (a spot name, or "doc" for the document area), "p X"/"r X"
-    // press/release the left button at X ("P"/"R" the right one). Moves while a button is held
-    // carry it, as the window system reports them.
+    // press/release the left button at X ("P"/"R" the right one), "d X" clicks there and presses
+    // again as the second press of a double-click, held. Moves while a button is held carry it, as
+    // the window system reports them.
     static void play(ShownForm& s, const QString& script) {
         Qt::MouseButtons held;
         for (const QString& raw : script.split(';', Qt::SkipEmptyParts)) {
@@ -21,6 +22,9 @@ class FeedbackTest : public QObject {
                 (verb == "P" || verb == "R") ? Qt::RightButton : Qt::LeftButton;
             if (verb == "m") {
                 moveTo(target, at, held);
+            } else if (verb == "d") {
+                held |= button;
+                doublePress(target, at, button);
             } else if (verb == "p" || verb == "P") {
                 held |= button;
                 sendMouse(target, QEvent::MouseButtonPress, at, button, held);
@@ -63,6 +67,8 @@ class FeedbackTest : public QObject {
         QTest::newRow("release print") << "m Image5; p Image5; r Image5" << 4 << normal;
         QTest::newRow("right press print")
             << "m Image5; P Image5" << 4 << QList<int>{5, 8, 9, 10, 11, 13};
+        QTest::newRow("second press of a double-click on print shows no pressed printer")
+            << "m Image5; d Image5" << 4 << normal;
         QTest::newRow("press undo") << "p Image8" << -1 << QList<int>{5, 6, 9, 4, 11, 13};
         QTest::newRow("press redo") << "p Image7" << -1 << QList<int>{5, 8, 7, 4, 11, 13};
         QTest::newRow("press cut") << "p Image4" << -1 << QList<int>{1, 8, 9, 4, 11, 13};

@@ -49,7 +49,8 @@ struct Fixture {
         h.dblClick = [this, who] { log << who + ".dbl"; };
     }
 
-    // Runs "press L 15,15; move 300,15; release L 300,15" with real mouse events on the pane.
+    // Runs "press L 15,15; move 300,15; release L 300,15" with real mouse events on the pane;
+    // "dclick" is a whole double-click, "dpress" one whose second press is still held.
     void play(const QString& script) {
         QWidget* w = tk::widgetOf(pane);
         Qt::MouseButtons held;
@@ -72,6 +73,9 @@ struct Fixture {
                 sendMouse(w, QEvent::MouseButtonRelease, at, button, held);
             } else if (verb == "dclick") {
                 doubleClick(w, at, button);
+            } else if (verb == "dpress") {
+                held |= button;
+                doublePress(w, at, button);
             } else {
                 QFAIL(qPrintable("unknown step " + raw));
             }
@@ -123,14 +127,19 @@ class PaneTest : public QObject {
             << list({"pane.down1", "pane.move", "pane.up1"});
         QTest::newRow("label press")
             << "press M 90,12; release M 90,12" << false << list({"L.down4", "L.up4"});
-        QTest::newRow("double-click: the second release is no click")
-            << "dclick L 15,15" << false
-            << list({"A.down1", "A.up1", "A.click", "A.down1", "A.dbl", "A.up1"});
-        QTest::newRow("right double-click is two right presses")
-            << "dclick R 15,15" << false << list({"A.down2", "A.up2", "A.down2", "A.up2"});
+        // The second press of a double-click is no MouseDown, whichever the button.
+        QTest::newRow("double-click: the second press is no MouseDown, its release no click")
+            << "dclick L 15,15" << false << list({"A.down1", "A.up1", "A.click", "A.dbl", "A.up1"});
+        QTest::newRow("right double-click: one right press, no double-click, two releases")
+            << "dclick R 15,15" << false << list({"A.down2", "A.up2", "A.up2"});
         QTest::newRow("double-click on the bare strip")
             << "dclick L 150,5" << false
-            << list({"pane.down1", "pane.up1", "pane.click", "pane.down1", "pane.dbl", "pane.up1"});
+            << list({"pane.down1", "pane.up1", "pane.click", "pane.dbl", "pane.up1"});
+        QTest::newRow("double-click on the label")
+            << "dclick L 90,12" << false << list({"L.down1", "L.up1", "L.click", "L.dbl", "L.up1"});
+        QTest::newRow("second press held and dragged off: the icon keeps the pointer")
+            << "dpress L 15,15; move 150,5; release L 15,15; move 150,5" << false
+            << list({"A.down1", "A.up1", "A.click", "A.dbl", "A.move", "A.up1", "pane.move"});
     }
     void routing() {
         QFETCH(QString, script);

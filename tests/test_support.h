@@ -89,11 +89,14 @@ inline void click(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftB
     press(widget, at, button);
     release(widget, at, button);
 }
-// The second press of a double-click arrives as a press followed by a double-click event.
-inline void doubleClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+// What a widget receives for a double-click: press, release, then the second press only as a
+// double-click event (Qt drops the press it made the double-click of), then its release.
+inline void doublePress(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
     click(widget, at, button);
-    press(widget, at, button);
     sendMouse(widget, QEvent::MouseButtonDblClick, at, button, button);
+}
+inline void doubleClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    doublePress(widget, at, button);
     release(widget, at, button);
 }
 // Lets queued repaints reach the screen; painting on some platforms waits for a short timer.
