@@ -18,10 +18,14 @@ std::string defaultText(const SettingDefault& value);
 
 // The per-user settings file of an application: $XDG_CONFIG_HOME/<app>/<app>.conf, an INI file
 // with one group per section. Open it when needed and let it go: nothing is cached across stores
-// except what the file holds. A damaged file is kept aside when the store opens it.
+// except what the file holds. The file is read at the first read; a damaged one is then kept
+// aside and what could be read of it is saved afresh. A save takes the file's lock for a bounded
+// time, reads the file again, lays this store's writes over it and replaces it in one step.
 class SettingsStore {
   public:
     SettingsStore();
+    // The application title's settings in `file` instead of the per-user one.
+    explicit SettingsStore(std::string file);
     ~SettingsStore(); // saves what was written and not yet saved
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -45,5 +49,6 @@ class SettingsStore {
   private:
     Backend& backend(std::string_view application);
 
+    std::string file_;
     std::map<std::string, std::unique_ptr<Backend>, std::less<>> backends_;
 };

@@ -1,6 +1,6 @@
 #include "settings/text_forms.h"
 
-#include "settings/ini_scan.h"
+#include "settings/ini_text.h"
 #include "settings/key_table.h"
 #include "settings/report.h"
 #include "settings/settings_store.h"

@@ -205,8 +205,8 @@ class SettingsTest : public QObject {
 
     void unknownKeysSurviveSave();
     void saveFailsWhenFolderIsAFile();
+    void saveFailsWhenWriteIsRefused_data();
     void saveFailsWhenWriteIsRefused();
-    void shortWriteIsReportedAsFailure();
     void twoInstances_data();
     void twoInstances();
     void killDuringSaveLeavesWholeFile();
@@ -712,6 +712,9 @@ void SettingsTest::damagedFileIsKeptAside_data() {
     QTest::newRow("unterminated quote")
         << QByteArray("[Config]\nFontName=\"Tah\nFontSize=10\n") << 2
         << QStringList{"Config/FontSize=10"} << QStringList{"Config/FontName"};
+    QTest::newRow("line ends in a backslash")
+        << QByteArray("[Other]\nlong=abc\\\ndef\n[Shape1]\nMainLeft=5\n") << 2
+        << QStringList{"Shape1/MainLeft=5"} << QStringList{"Other/long", "Other/def"};
     QTest::newRow("garbage") << bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR") << 1 << QStringList{}
                              << QStringList{"ImageToolbar/MainLeft1"};
 }
@@ -727,6 +730,7 @@ void SettingsTest::damagedFileIsKeptAside() {
     StderrCapture err;
     {
         SettingsStore store;
+        store.find("Tessavine", "Shape1", "MainLeft"); // the first read opens the file
         const QStringList lines = err.lines();
         QCOMPARE(lines.size(), 1);
         const QRegularExpression pattern(
@@ -772,9 +776,9 @@ void SettingsTest::secondDamageInSameSecondGetsItsOwnName() {
     const QByteArray second = "[Shape1]\nMainLeft=2\ngarbled two\n";
     StderrCapture err;
     home.put(first);
-    SettingsStore{};
+    SettingsStore().find("Tessavine", "Shape1", "MainLeft");
     home.put(second);
-    SettingsStore{};
+    SettingsStore().find("Tessavine", "Shape1", "MainLeft");
     const QStringList aside = asideFiles(home);
     QCOMPARE(aside.size(), 2);
     QSet<QByteArray> kept;
@@ -803,9 +807,6 @@ void SettingsTest::soundFileIsLeftAlone_data() {
         << QByteArray("[Other]\nq=\"a \\\"b\\\" \\\\ c\\n\"\n[Config]\nFontName=Serif\n")
         << "Config/FontName"
         << "Serif";
-    QTest::newRow("continued line")
-        << QByteArray("[Other]\nlong=abc\\\ndef\n[Shape1]\nMainLeft=5\n") << "Shape1/MainLeft"
-        << "5";
     QTest::newRow("comment after value")
         << QByteArray("[Shape1]\nMainLeft=5 ; five\n") << "Shape1/MainLeft"
         << "5";
@@ -935,30 +936,28 @@ static bool saveUnderSizeLimit(rlim_t limit) {
     return ok;
 }
 
+void SettingsTest::saveFailsWhenWriteIsRefused_data() {
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("reason"); // %1 is the file
+    QTest::newRow("no byte may be written")
+        << 0 << "cannot create the lock file %1.lock: File too large";
+    // A partial write: QSaveFile would commit the file cut short.
+    QTest::newRow("the write is cut short") << 200 << "File too large";
+}
+
 void SettingsTest::saveFailsWhenWriteIsRefused() {
+    QFETCH(int, limit);
+    QFETCH(QString, reason);
     ConfigHome home;
     const QByteArray old = "[Shape1]\nMainLeft=1\n";
     home.put(old);
     StderrCapture err;
-    QVERIFY(!saveUnderSizeLimit(0));
-    QCOMPARE(err.lines(),
-             QStringList{
-                 QString("tessavine: %1: cannot save settings: File too large").arg(home.file())});
+    QVERIFY(!saveUnderSizeLimit(rlim_t(limit)));
+    QCOMPARE(err.lines(), QStringList{QString("tessavine: %1: cannot save settings: " + reason)
+                                          .arg(home.file())});
     QCOMPARE(contents(home.file()), old);
     QCOMPARE(QDir(home.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Tessavine.conf"});
-}
-
-void SettingsTest::shortWriteIsReportedAsFailure() {
-    // QSaveFile commits a file cut short by a partial write; the store must not call that saved.
-    ConfigHome home;
-    home.put("[Shape1]\nMainLeft=1\n");
-    StderrCapture err;
-    QVERIFY(!saveUnderSizeLimit(200));
-    QCOMPARE(err.lines(),
-             QStringList{QString("tessavine: %1: cannot save settings, the file came out short: "
-                                 "File too large")
-                             .arg(home.file())});
 }
 
 void SettingsTest::twoInstances_data() {

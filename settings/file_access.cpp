@@ -1,0 +1,164 @@
+#include "settings/file_access.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string errnoText(int error) {
+    return std::strerror(error);
+}
+
+QString qPath(const std::string& path) {
+    return QString::fromStdString(path);
+}
+
+} // namespace
+
+FileRead readSettingsFile(const std::string& path, std::size_t limit) {
+    FileRead result;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        // A missing file, or a folder on its way that is none, holds no settings.
+        if (errno != ENOENT && errno != ENOTDIR) {
+            result.status = FileRead::Status::Unreadable;
+            result.reason = errnoText(errno);
+        }
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.status = FileRead::Status::NotRegular;
+        return result;
+    }
+    // O_NONBLOCK so that a FIFO swapped in since the check cannot hold the open up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result.status = FileRead::Status::Unreadable;
+        result.reason = errnoText(errno);
+        return result;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.status = FileRead::Status::NotRegular;
+        return result;
+    }
+    result.status = FileRead::Status::Read;
+    std::vector<char> buffer(64 * 1024);
+    while (result.bytes.size() <= limit) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            result.status = FileRead::Status::Unreadable;
+            result.reason = errnoText(errno);
+            result.bytes.clear();
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        result.bytes.append(buffer.data(), std::size_t(n));
+    }
+    if (result.bytes.size() > limit + 1) {
+        result.bytes.resize(limit + 1);
+    }
+    ::close(fd);
+    return result;
+}
+
+std::optional<std::string> writeSettingsFile(const std::string& path, const std::string& bytes) {
+    QSaveFile file(qPath(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return writeFailureReason(path);
+    }
+    // QSaveFile would commit a file cut short by a partial write, so write it whole or not at all.
+    qint64 done = 0;
+    while (done < qint64(bytes.size())) {
+        const qint64 n = file.write(bytes.data() + done, qint64(bytes.size()) - done);
+        if (n <= 0) {
+            const std::string reason = file.errorString().toStdString();
+            file.cancelWriting();
+            return reason.empty() ? writeFailureReason(path) : reason;
+        }
+        done += n;
+    }
+    if (!file.commit()) {
+        const std::string reason = file.errorString().toStdString();
+        return reason.empty() ? writeFailureReason(path) : reason;
+    }
+    const FileRead back = readSettingsFile(path, bytes.size());
+    if (back.status != FileRead::Status::Read) {
+        return "the file could not be read back" +
+               (back.reason.empty() ? std::string() : " (" + back.reason + ")");
+    }
+    if (back.bytes != bytes) {
+        return back.bytes.size() < bytes.size()
+                   ? "the file came out short"
+                   : "the file read back differs from what was written";
+    }
+    return std::nullopt;
+}
+
+std::string writeFailureReason(const std::string& path) {
+    const QFileInfo file(qPath(path));
+    const QString dir = file.absolutePath();
+
+    QString existing = dir;
+    QString firstMissing;
+    while (!QFileInfo::exists(existing) && existing != QFileInfo(existing).absolutePath()) {
+        firstMissing = existing;
+        existing = QFileInfo(existing).absolutePath();
+    }
+    if (!QFileInfo(existing).isDir()) {
+        return existing.toStdString() + " is not a directory";
+    }
+    if (!firstMissing.isEmpty()) {
+        const QByteArray parent = QFile::encodeName(existing);
+        if (::access(parent.constData(), W_OK | X_OK) != 0) {
+            return "cannot create " + firstMissing.toStdString() + ": " + errnoText(errno);
+        }
+        return "cannot create " + firstMissing.toStdString();
+    }
+    if (file.isDir()) {
+        return path + " is a directory";
+    }
+    const QByteArray dirName = QFile::encodeName(dir);
+    if (::access(dirName.constData(), W_OK | X_OK) != 0) {
+        return "cannot write in " + dir.toStdString() + ": " + errnoText(errno);
+    }
+    struct statvfs fs {};
+    if (::statvfs(dirName.constData(), &fs) == 0 && fs.f_bavail == 0) {
+        return errnoText(ENOSPC);
+    }
+    // Ask the file system itself, with a write of more than the file's size.
+    const QByteArray probeName = dirName + "/.Tessavine.probe-" + QByteArray::number(::getpid());
+    const int fd = ::open(probeName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return errnoText(errno);
+    }
+    const std::vector<char> block(64 * 1024, '\n');
+    const ssize_t written = ::write(fd, block.data(), block.size());
+    const int writeError = errno;
+    const bool synced = ::fsync(fd) == 0;
+    const int syncError = errno;
+    ::close(fd);
+    ::unlink(probeName.constData());
+    if (written < 0 || std::size_t(written) < block.size()) {
+        return errnoText(written < 0 ? writeError : EFBIG);
+    }
+    if (!synced) {
+        return errnoText(syncError);
+    }
+    return "the file could not be written";
+}

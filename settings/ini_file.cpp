@@ -1,0 +1,256 @@
+#include "settings/ini_file.h"
+
+#include "settings/ini_text.h"
+
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The section a header's spelling names, as QSettings maps it: "General" is the keys before any
+// header, "%General" the section called "General".
+std::u16string sectionName(std::string_view spelling) {
+    if (equalsNoCase(spelling, "general")) {
+        return {};
+    }
+    if (equalsNoCase(spelling, "%general")) {
+        return toUtf16(spelling.substr(1));
+    }
+    return unescapeName(spelling);
+}
+
+std::string sectionSpelling(const std::u16string& name) {
+    if (name.empty()) {
+        return "General";
+    }
+    const std::string spelling = escapeName(name);
+    return equalsNoCase(spelling, "general") ? "%" + spelling : spelling;
+}
+
+// What is wrong with the characters of a line, if anything.
+std::optional<std::string> badCharacters(std::string_view line) {
+    if (line.size() > IniFile::kMaxLine) {
+        return "line longer than " + std::to_string(IniFile::kMaxLine) + " bytes";
+    }
+    if (line.find('\0') != std::string_view::npos) {
+        return "NUL byte";
+    }
+    if (!isUtf8(line)) {
+        return "not UTF-8 text";
+    }
+    for (const char c : line) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
+            return "control character";
+        }
+    }
+    return std::nullopt;
+}
+
+// The value part of a key line: up to a ";" outside quotes, blanks around it dropped but an
+// escaped one kept. Sets `problem` when the value cannot be read.
+std::string_view valueSpelling(std::string_view rest, std::optional<std::string>& problem) {
+    std::size_t first = 0;
+    while (first < rest.size() && (rest[first] == ' ' || rest[first] == '\t')) {
+        ++first;
+    }
+    bool inQuotes = false;
+    std::size_t end = first;
+    std::size_t i = first;
+    for (; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '\\') {
+            if (i + 1 == rest.size()) {
+                problem = "line ends in a backslash";
+                return {};
+            }
+            ++i;
+            end = i + 1;
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+            end = i + 1;
+        } else if (c == ';' && !inQuotes) {
+            break;
+        } else if (c != ' ' && c != '\t') {
+            end = i + 1;
+        }
+    }
+    if (inQuotes) {
+        problem = "unterminated quote";
+        return {};
+    }
+    return rest.substr(first, end - first);
+}
+
+} // namespace
+
+IniFile IniFile::parse(std::string_view data) {
+    IniFile file;
+    const auto damaged = [&file](int line, std::string problem) {
+        if (!file.damage_) {
+            file.damage_ = Damage{line, std::move(problem)};
+        }
+    };
+    if (data.starts_with("\xEF\xBB\xBF")) {
+        data.remove_prefix(3);
+    }
+    bool tooLarge = data.size() > kMaxBytes;
+    if (tooLarge) {
+        // What fits is still read, up to its last whole line.
+        data = data.substr(0, kMaxBytes);
+        data = data.substr(0, data.find_last_of("\r\n") + 1);
+    }
+    Section* current = nullptr; // the keys before any header belong to ""
+    bool sectionSound = true;
+    int number = 0;
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+        const std::size_t end = std::min(data.find_first_of("\r\n", pos), data.size());
+        const std::string_view line = data.substr(pos, end - pos);
+        pos = end + (data.substr(end).starts_with("\r\n") ? 2 : 1);
+        ++number;
+
+        const std::string_view t = trimmed(line);
+        if (auto problem = badCharacters(line)) {
+            damaged(number, *problem);
+            sectionSound = sectionSound && !t.starts_with('[');
+            continue;
+        }
+        if (t.empty() || t.front() == ';' || t.front() == '#') {
+            continue;
+        }
+        if (t.front() == '[') {
+            const std::size_t close = t.find(']');
+            const std::string_view after =
+                close == std::string_view::npos ? std::string_view() : trimmed(t.substr(close + 1));
+            const std::string_view inner = close == std::string_view::npos
+                                               ? std::string_view()
+                                               : trimmed(t.substr(1, close - 1));
+            sectionSound = false;
+            if (close == std::string_view::npos) {
+                damaged(number, "broken section header");
+            } else if (!after.empty() && after.front() != ';' && after.front() != '#') {
+                damaged(number, "text after a section header");
+            } else if (inner.empty()) {
+                damaged(number, "empty section name");
+            } else {
+                sectionSound = true;
+                current = &file.section(sectionName(inner), inner);
+            }
+            continue;
+        }
+        const std::size_t equals = t.find('=');
+        if (equals == std::string_view::npos) {
+            damaged(number, "not a key=value line");
+            continue;
+        }
+        const std::string_view key = trimmed(t.substr(0, equals));
+        if (key.empty()) {
+            damaged(number, "empty key");
+            continue;
+        }
+        std::optional<std::string> problem;
+        const std::string_view value = valueSpelling(t.substr(equals + 1), problem);
+        if (problem) {
+            damaged(number, *problem);
+            continue;
+        }
+        if (!sectionSound) {
+            continue;
+        }
+        if (!current) {
+            current = &file.section({}, "General");
+        }
+        current->entries[unescapeName(key)] = Entry{std::string(key), std::string(value)};
+    }
+    if (tooLarge) {
+        damaged(number + 1, "file larger than " + std::to_string(kMaxBytes) + " bytes");
+    }
+    return file;
+}
+
+IniFile::Section& IniFile::section(const std::u16string& name, std::string_view spelling) {
+    auto it = sections_.find(name);
+    if (it == sections_.end()) {
+        it = sections_.emplace(name, Section{std::string(spelling), {}}).first;
+    }
+    return it->second;
+}
+
+std::size_t IniFile::keyCount() const {
+    std::size_t n = 0;
+    for (const auto& [name, section] : sections_) {
+        n += section.entries.size();
+    }
+    return n;
+}
+
+std::optional<std::string> IniFile::find(std::string_view section, std::string_view key) const {
+    const auto s = sections_.find(toUtf16(section));
+    if (s == sections_.end()) {
+        return std::nullopt;
+    }
+    const auto e = s->second.entries.find(toUtf16(key));
+    if (e == s->second.entries.end()) {
+        return std::nullopt;
+    }
+    if (auto text = plainValue(e->second.value)) {
+        return text;
+    }
+    return e->second.value;
+}
+
+void IniFile::set(std::string_view section, std::string_view key, std::string_view text) {
+    const std::u16string name = toUtf16(section);
+    const std::u16string keyName = toUtf16(key);
+    this->section(name, sectionSpelling(name)).entries[keyName] =
+        Entry{escapeName(keyName), escapeValue(text)};
+}
+
+void IniFile::merge(const IniFile& other) {
+    for (const auto& [name, theirs] : other.sections_) {
+        Section& ours = section(name, theirs.spelling);
+        for (const auto& [key, entry] : theirs.entries) {
+            ours.entries[key] = entry;
+        }
+    }
+}
+
+std::string IniFile::text() const {
+    std::string out;
+    for (const auto& [name, section] : sections_) {
+        if (section.entries.empty()) {
+            continue;
+        }
+        if (!out.empty()) {
+            out += '\n';
+        }
+        out += '[';
+        out += section.spelling;
+        out += "]\n";
+        for (const auto& [key, entry] : section.entries) {
+            out += entry.spelling;
+            out += '=';
+            out += entry.value;
+            out += '\n';
+        }
+    }
+    return out;
+}
