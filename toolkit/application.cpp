@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace tk {
@@ -53,10 +55,33 @@ int Application::run() {
     return QApplication::exec();
 }
 
+namespace {
+
+// A message box sizes itself to its text and leaves the title 50 pixels beside it, too few for a
+// title bar that also holds the window's icon and three buttons: a short message got the title
+// "." instead of "Tessavine". Title bars mostly set the title in bold and make their buttons about
+// as tall as the bar, a little taller than a line of text.
+void leaveRoomForTitle(QMessageBox& box) {
+    QFont font = box.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int button = metrics.height() + 8;
+    const int width =
+        metrics.horizontalAdvance(box.windowTitle()) + 4 * button + 2 * metrics.height();
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
+
 void DesktopModalHost::messageBox(const std::string& text, int style, const std::string& title) {
     QMessageBox box(
         style == MsgBoxStyle::Information ? QMessageBox::Information : QMessageBox::NoIcon,
         toQString(title), toQString(text), QMessageBox::Ok, QApplication::activeWindow());
+    leaveRoomForTitle(box);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

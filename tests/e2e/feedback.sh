@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pointer feedback with the real pointer: the hover frame around cut and its removal over the bare
-# strip, the greyed printer while pressed, and the "Click Cut" message box.
+# strip, the greyed printer while pressed, and the "Click Cut" message box, wide enough for the
+# window manager to show its title whole.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_start "$@"
@@ -8,6 +9,17 @@ e2e_start "$@"
 e2e_shot start
 e2e_find_strip || e2e_die "no strip top border (grey row over a white row) below the menu bar"
 bg=$(e2e_strip_pixel 210 20)
+# The active main window shows "Tessavine" whole in its wide title bar; a message box's title bar,
+# beside its icon and buttons, must show the same (the window manager may take a moment to
+# decorate the box).
+main_title=$(e2e_title_ink "$E2E_WIN")
+E2E_CHECKS=$((E2E_CHECKS + 1))
+((${main_title%% *} >= 20)) || e2e_fail "no title text in the main window's title bar: $main_title"
+# shellcheck disable=SC2317 # run through e2e_wait
+box_title_whole() {
+    e2e_shot click-cut
+    [[ $(e2e_title_ink "$box") == "$main_title" ]]
+}
 
 # Cut's frame spans strip pixels 7..26 across and 6..25 down: its fill shows in the margin around
 # the icon and its window-text edge around that.
@@ -48,7 +60,10 @@ e2e_strip_pointer 17 16
 e2e_click 1
 E2E_CHECKS=$((E2E_CHECKS + 1))
 if box=$(e2e_wait_new_window '^Tessavine$' "$E2E_PATIENCE" "$E2E_WIN"); then
-    e2e_shot click-cut
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    e2e_wait "$E2E_PATIENCE" box_title_whole ||
+        e2e_fail "the \"Click Cut\" box ($(e2e_geometry "$box")) shows its title as" \
+            "$(e2e_title_ink "$box") title-text pixels and span; the main window shows $main_title"
     e2e_key Return
     E2E_CHECKS=$((E2E_CHECKS + 1))
     e2e_wait "$E2E_PATIENCE" e2e_window_gone "$box" || e2e_fail "OK did not close the \"Click Cut\" box"

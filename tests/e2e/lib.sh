@@ -227,6 +227,22 @@ e2e_frame_extents() {
     echo "${e:-0 0 0 0}"
 }
 
+# e2e_title_ink WINDOW: "COUNT WIDTH" of the title text in the window manager's title bar, in the
+# last screenshot: how many pixels have the active title's text colour and how wide a span they
+# cover. A title cut short (a lone "." or "Tess...") shows fewer of them than the same title whole.
+E2E_TITLE_TEXT=FFFFFF
+e2e_title_ink() {
+    local x y w h left right top bottom
+    read -r x y w h < <(e2e_geometry "$1")
+    read -r left right top bottom < <(e2e_frame_extents "$1")
+    ((top > 0)) || { echo "0 0"; return; }
+    convert "$E2E_SHOT" -crop "$((w + left + right))x${top}+$((x - left))+$((y - top))" +repage \
+        -alpha off -depth 8 rgb:- | od -An -v -tx1 -w3 |
+        awk -v w="$((w + left + right))" -v c="$E2E_TITLE_TEXT" '
+            toupper($1 $2 $3) == c { x = (NR - 1) % w; if (!n || x < x0) x0 = x; if (x > x1) x1 = x; n++ }
+            END { print n + 0, n ? x1 - x0 + 1 : 0 }'
+}
+
 # Override-redirect windows on screen: popup menus and their submenus. The ones there before the
 # program started (the window manager's own) do not count.
 E2E_OTHER_POPUPS=" "
