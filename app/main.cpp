@@ -1,8 +1,16 @@
 #include "dialogs/dialog_owner.h"
 #include "main/mdi_form1.h"
 #include "toolkit/application.h"
+#include "toolkit/display_check.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
+    if (const auto problem = tk::missingDisplay(std::getenv, {argv, argv + argc})) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return 1;
+    }
     tk::Application app(argc, argv);
     MDIForm1 form;
     DialogOwner dialogs(form);

@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
 #include <QMessageBox>
 
 namespace tk {
@@ -24,7 +27,16 @@ struct Application::Impl {
         QApplication::setOrganizationName(QString::fromLatin1(Title));
         QApplication::setApplicationVersion(
             QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor));
-        QApplication::setDesktopFileName(QStringLiteral("tessavine"));
+        QApplication::setDesktopFileName(QString::fromLatin1(identity::DesktopId));
+        QApplication::setWindowIcon(programIcon());
+    }
+    // The PNGs that are installed into the icon theme, so the window shows the launcher's icon
+    // even when the program runs from its build directory.
+    static QIcon programIcon() {
+        QIcon icon;
+        for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
+            icon.addFile(file.filePath());
+        return icon;
     }
     QApplication app;
 };

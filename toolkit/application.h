@@ -1,7 +1,7 @@
 #pragma once
 
 #include "toolkit/modal.h"
-#include "toolkit/version.h"
+#include "toolkit/identity.h"
 
 #include <memory>
 #include <string>
@@ -23,8 +23,8 @@ class Application {
     static Application* current();
 
     static constexpr const char* Title = "Tessavine";
-    static constexpr int VersionMajor = version::Major;
-    static constexpr int VersionMinor = version::Minor;
+    static constexpr int VersionMajor = identity::VersionMajor;
+    static constexpr int VersionMinor = identity::VersionMinor;
 
     // What handlers changed on the panes is repainted first, so that it shows while the dialog is
     // up.

@@ -1,0 +1,31 @@
+# `cpack` (or the `package` target) builds a Debian package from the install rules, and the
+# `uninstall` target removes what `cmake --install` last installed from this build directory.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tessavine)
+set(CPACK_PACKAGE_VENDOR "Tessavine maintainers")
+set(CPACK_PACKAGE_CONTACT "Tessavine maintainers <maintainers@tessavine.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TESSAVINE_HOMEPAGE_URL}")
+set(CPACK_PACKAGE_DESCRIPTION "Tessavine shows a flat, hand-drawn toolbar strip along the top of an
+otherwise empty multi-document window, with highlight frames, a popup menu, a
+customize dialog and a palette of 64 colour swatches. Its positions, colours
+and font are kept between runs.")
+# dpkg-shlibdeps (dpkg-dev) finds the libraries; the X11 platform plugin comes with libqt6gui6,
+# the Wayland one does not.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/" "/build-[^/]*/")
+
+include(CPack)
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake.in ${CMAKE_BINARY_DIR}/uninstall.cmake @ONLY)
+add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${CMAKE_BINARY_DIR}/uninstall.cmake
+  COMMENT "Removing the files listed in install_manifest.txt")

@@ -1,0 +1,138 @@
+// What the program tells the desktop about itself: its icon on every window, its desktop id and
+// version, and the one line it gives instead of starting when there is no display.
+
+#include "strip_fixture.h"
+#include "toolkit/display_check.h"
+#include "toolkit/identity.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMap>
+
+#include <optional>
+
+namespace {
+
+// An environment made of the given variables only.
+struct FakeEnvironment {
+    QMap<QByteArray, QByteArray> variables;
+    tk::EnvLookup lookup() const {
+        return [this](const char* name) -> const char* {
+            const auto found = variables.constFind(name);
+            return found == variables.constEnd() ? nullptr : found->constData();
+        };
+    }
+};
+
+} // namespace
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void mainWindowCarriesTheInstalledIcon() {
+        ShownForm s;
+        const QIcon icon = tk::widgetOf(s.form->window)->windowIcon();
+        QVERIFY(!icon.isNull());
+        for (const int size : {16, 32, 48, 256}) {
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                     qPrintable(QStringLiteral("no %1 px picture").arg(size)));
+            // Exactly the picture that goes into the icon theme, not a scaled neighbour. Compared
+            // premultiplied, as a pixmap holds it, so the corners' soft edges compare exactly.
+            const QImage shown = icon.pixmap(QSize(size, size), 1.0)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage installed =
+                QImage(QStringLiteral(TESSAVINE_DESKTOP_DIR "/icon-%1.png").arg(size))
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY(!installed.isNull());
+            QCOMPARE(shown, installed);
+        }
+    }
+
+    void namesAndVersionComeFromTheBuild() {
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(TESSAVINE_DESKTOP_ID));
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(TESSAVINE_VERSION));
+    }
+
+    void missingDisplay_data() {
+        QTest::addColumn<QStringList>("environment"); // NAME=value, one each
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected"); // the line, or empty when the program may start
+
+        const QString none =
+            "tessavine: cannot start without a display: run it inside an X11 or Wayland desktop ";
+        QTest::newRow("nothing set")
+            << QStringList{} << QStringList{} << none + "(DISPLAY and WAYLAND_DISPLAY are unset)";
+        QTest::newRow("empty values count as unset")
+            << QStringList{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="} << QStringList{}
+            << none + "(DISPLAY and WAYLAND_DISPLAY are unset)";
+        QTest::newRow("X11 session") << QStringList{"DISPLAY=:0"} << QStringList{} << QString();
+        QTest::newRow("Wayland session")
+            << QStringList{"WAYLAND_DISPLAY=wayland-1"} << QStringList{} << QString();
+        QTest::newRow("xcb asked, only Wayland there")
+            << QStringList{"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=wayland-0"} << QStringList{}
+            << none + "(QT_QPA_PLATFORM asks for \"xcb\" and DISPLAY is unset)";
+        QTest::newRow("wayland asked, only X11 there")
+            << QStringList{"QT_QPA_PLATFORM=wayland", "DISPLAY=:0"} << QStringList{}
+            << none + "(QT_QPA_PLATFORM asks for \"wayland\" and WAYLAND_DISPLAY is unset)";
+        QTest::newRow("platform options are not part of the name")
+            << QStringList{"QT_QPA_PLATFORM=xcb:nograb", "DISPLAY=:1"} << QStringList{}
+            << QString();
+        QTest::newRow("fallback list, second one there")
+            << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:0"} << QStringList{}
+            << QString();
+        QTest::newRow("fallback list, none there")
+            << QStringList{"QT_QPA_PLATFORM=wayland-egl;xcb"} << QStringList{}
+            << none + "(QT_QPA_PLATFORM asks for \"wayland-egl;xcb\" and DISPLAY and "
+                      "WAYLAND_DISPLAY are unset)";
+        QTest::newRow("a platform without a display")
+            << QStringList{"QT_QPA_PLATFORM=offscreen"} << QStringList{} << QString();
+        QTest::newRow("-platform overrides the variable")
+            << QStringList{"QT_QPA_PLATFORM=xcb"}
+            << QStringList{"tessavine", "-platform", "offscreen"} << QString();
+        QTest::newRow("-platform naming a missing display")
+            << QStringList{"DISPLAY=:0"} << QStringList{"tessavine", "-platform", "wayland"}
+            << none + "(-platform asks for \"wayland\" and WAYLAND_DISPLAY is unset)";
+        QTest::newRow("-display names the X server")
+            << QStringList{} << QStringList{"tessavine", "-display", ":3"} << QString();
+        QTest::newRow("a control character cannot break the line")
+            << QStringList{"QT_QPA_PLATFORM=wayland\nx"} << QStringList{}
+            << none + "(QT_QPA_PLATFORM asks for \"wayland?x\" and WAYLAND_DISPLAY is unset)";
+    }
+    void missingDisplay() {
+        QFETCH(QStringList, environment);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        FakeEnvironment env;
+        for (const QString& entry : environment)
+            env.variables.insert(entry.section('=', 0, 0).toUtf8(), entry.section('=', 1).toUtf8());
+        std::vector<QByteArray> held;
+        for (const QString& a : arguments)
+            held.push_back(a.toUtf8());
+        std::vector<std::string_view> args;
+        for (const QByteArray& a : held)
+            args.emplace_back(a.constData(), a.size());
+
+        const std::optional<std::string> line = tk::missingDisplay(env.lookup(), args);
+        QCOMPARE(line ? QString::fromStdString(*line) : QString(), expected);
+    }
+
+    // Qt's Wayland plugin connects to wayland-0 in the runtime directory when WAYLAND_DISPLAY is
+    // unset; refusing to start there would lock out a working desktop.
+    void defaultWaylandSocket() {
+        QTemporaryDir runtime;
+        FakeEnvironment env;
+        env.variables = {{"QT_QPA_PLATFORM", "wayland"},
+                         {"XDG_RUNTIME_DIR", runtime.path().toUtf8()}};
+        QVERIFY(tk::missingDisplay(env.lookup(), {}).has_value());
+        QFile socket(runtime.filePath("wayland-0"));
+        QVERIFY(socket.open(QIODevice::WriteOnly));
+        socket.close();
+        QVERIFY(!tk::missingDisplay(env.lookup(), {}).has_value());
+    }
+};
+
+TESSAVINE_TEST_MAIN(ApplicationTest)
+#include "application_test.moc"
