@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Started with no display at all, the program and the run command each say so in one line and
+# end with status 1; the program writes nothing, and the run command stops before any build.
+# Usage: no_display.sh PROGRAM SOURCE_DIR
+set -uo pipefail
+program=$1 source=$2
+failures=0
+fail() { printf 'FAIL: %s\n' "$*"; failures=$((failures + 1)); }
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessavine-nodisplay.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+mkdir "$tmp/home" "$tmp/config"
+line='tessavine: cannot start without a display: run it inside an X11 or Wayland desktop'
+
+# expect NAME STATUS LINE COMMAND...: the status, exactly one line on stderr, nothing on stdout.
+expect() {
+    local name=$1 status=$2 wanted=$3
+    shift 3
+    env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" "$@" \
+        >"$tmp/out" 2>"$tmp/err" </dev/null
+    local seen=$?
+    ((seen == status)) || fail "$name: exit status $seen, expected $status"
+    [[ ! -s $tmp/out ]] || fail "$name: wrote to stdout: $(head -c 300 "$tmp/out")"
+    [[ $(wc -l <"$tmp/err") == 1 && $(<"$tmp/err") == "$wanted" ]] ||
+        fail "$name: stderr should be the one line '$wanted', was: $(head -c 600 "$tmp/err")"
+}
+
+expect "program, nothing set" 1 "$line (DISPLAY and WAYLAND_DISPLAY are unset)" "$program"
+expect "program, xcb asked on a Wayland-only desktop" 1 \
+    "$line (QT_QPA_PLATFORM asks for \"xcb\" and DISPLAY is unset)" \
+    QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY=wayland-0 "$program"
+found=$(find "$tmp/home" "$tmp/config" -mindepth 1 -print)
+[[ -z $found ]] || fail "the program wrote files without a display: $found"
+
+# A copy of the run command in a tree with no build: it must stop before setting anything up.
+mkdir -p "$tmp/tree/scripts"
+cp "$source/scripts/run" "$tmp/tree/scripts/run"
+printf '#!/bin/sh\necho setup ran >&2\nexit 3\n' >"$tmp/tree/scripts/setup"
+chmod +x "$tmp/tree/scripts/run" "$tmp/tree/scripts/setup"
+expect "scripts/run" 1 "$line (DISPLAY and WAYLAND_DISPLAY are unset)" bash "$tmp/tree/scripts/run"
+[[ ! -e $tmp/tree/build ]] || fail "scripts/run started a build without a display"
+
+((failures == 0)) || { printf '%d checks failed\n' "$failures"; exit 1; }
+echo "all checks passed"

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# `cmake --install` into a fresh prefix: exactly the expected files, a desktop entry and metainfo
+# that the real validators accept, one desktop id and one version throughout, icons rendered from
+# the current SVG; then the uninstall script takes every file away again.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR DESKTOP_ID VERSION
+set -uo pipefail
+build=$1 source=$2 id=$3 version=$4
+# shellcheck source=layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessavine-install.XXXXXX")
+manifest=$build/install_manifest.txt
+# Installing rewrites the build directory's manifest; keep a developer's own for their uninstall.
+[[ ! -f $manifest ]] || cp "$manifest" "$tmp/manifest.before"
+restore() {
+    if [[ -f $tmp/manifest.before ]]; then cp "$tmp/manifest.before" "$manifest"; else rm -f "$manifest"; fi
+    rm -rf "$tmp"
+}
+trap restore EXIT
+
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
+    { cat "$tmp/install.log"; fail "cmake --install failed"; finish; }
+cp "$manifest" "$tmp/manifest"
+
+check "installed files" "$(install_layout "$id")" \
+    "$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)"
+[[ -x $prefix/bin/tessavine ]] || fail "bin/tessavine is not executable"
+
+desktop=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+if ! said=$(desktop-file-validate "$desktop" 2>&1) || [[ -n $said ]]; then
+    fail "desktop-file-validate: $said"
+fi
+if ! said=$(appstreamcli validate --no-net --pedantic --explain "$metainfo" 2>&1) ||
+    grep -q '^[EWIP]:' <<<"$said"; then
+    fail "appstreamcli validate: $said"
+fi
+
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+check "desktop entry Exec" tessavine "$(entry Exec)"
+check "desktop entry Icon" "$id" "$(entry Icon)"
+check "desktop entry StartupWMClass (the program's X11 instance name)" tessavine \
+    "$(entry StartupWMClass)"
+xml() { sed -n "s|.*<$1[^>]*>\(.*\)</$1>.*|\1|p" "$metainfo" | head -n 1; }
+check "metainfo id" "$id" "$(xml id)"
+check "metainfo launchable" "$id.desktop" "$(xml launchable)"
+check "metainfo icon" "$id" "$(xml icon)"
+check "metainfo binary" tessavine "$(xml binary)"
+check "metainfo newest release" "$version" \
+    "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)"
+grep -q '<image[^>]*>https://[^<]*/screenshot.png</image>' "$metainfo" ||
+    fail "metainfo names no screenshot: $(grep -A2 '<screenshot' "$metainfo")"
+
+# The PNGs are committed; they must be what the SVG draws now (scripts/icons renders them).
+for size in 16 32 48 256; do
+    png=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+    check "size of the $size px icon" "${size}x${size}" "$(identify -format '%wx%h' "$png")"
+    rsvg-convert --width "$size" --height "$size" "$source/desktop/icon.svg" --output "$tmp/render.png"
+    differing=$(compare -metric AE "$png" "$tmp/render.png" null: 2>&1)
+    check "pixels of the $size px icon that differ from icon.svg (run scripts/icons)" 0 "$differing"
+done
+cmp -s "$source/desktop/icon.svg" "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ||
+    fail "the scalable icon is not desktop/icon.svg"
+
+cmake -DMANIFEST="$tmp/manifest" -P "$build/uninstall.cmake" >"$tmp/uninstall.log" 2>&1 ||
+    { cat "$tmp/uninstall.log"; fail "the uninstall script failed"; }
+check "files left after uninstalling" "" "$(cd "$prefix" && find . -type f -printf '%P\n')"
+finish

@@ -1,0 +1,26 @@
+# shellcheck shell=bash
+# What an install holds, below its prefix, for desktop id $1: one path a line, sorted.
+install_layout() {
+    local id=$1 size
+    {
+        echo bin/tessavine
+        echo "share/applications/$id.desktop"
+        echo "share/metainfo/$id.metainfo.xml"
+        echo "share/icons/hicolor/scalable/apps/$id.svg"
+        for size in 16 32 48 256; do
+            echo "share/icons/hicolor/${size}x${size}/apps/$id.png"
+        done
+    } | LC_ALL=C sort
+}
+
+failures=0
+fail() {
+    printf 'FAIL: %s\n' "$*"
+    failures=$((failures + 1))
+}
+# check DESCRIPTION EXPECTED SEEN
+check() { [[ $2 == "$3" ]] || fail "$1: expected '$2', seen '$3'"; }
+finish() {
+    ((failures == 0)) || { printf '%d checks failed\n' "$failures"; exit 1; }
+    echo "all checks passed"
+}
