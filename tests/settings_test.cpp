@@ -153,14 +153,17 @@ int writerChild(float base) {
     return ok ? 0 : 1;
 }
 
-// Saves the 22 strip rows over and over, each save with one value for all rows, until killed.
-int saveLoopChild() {
+// Saves the 22 strip rows over and over, each save with one value for all rows (base + round),
+// and says "saved <value>" after each, until killed.
+int saveLoopChild(float base) {
     for (int round = 1;; ++round) {
         SettingsStore store;
         for (const KeyRow& row : stripRows()) {
-            writePosition(store, row, float(round));
+            writePosition(store, row, base + float(round));
         }
-        store.save();
+        if (store.save()) {
+            std::cout << "saved " << positionText(base + float(round)) << std::endl;
+        }
     }
 }
 
@@ -202,6 +205,9 @@ class SettingsTest : public QObject {
     void soundFileIsLeftAlone_data();
     void soundFileIsLeftAlone();
     void fileWrittenByQSettingsIsSound();
+    void plainStringsAsQSettingsWritesThem_data();
+    void plainStringsAsQSettingsWritesThem();
+    void randomFilesAsQSettingsWritesThem();
 
     void unknownKeysSurviveSave();
     void saveFailsWhenFolderIsAFile();
@@ -871,6 +877,138 @@ void SettingsTest::fileWrittenByQSettingsIsSound() {
     QCOMPARE(check.value("ImageToolbar/MainLeft1").toString(), "5");
 }
 
+void SettingsTest::plainStringsAsQSettingsWritesThem_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << "Config"
+                           << "FontName"
+                           << "Tahoma";
+    QTest::newRow("key with a trailing space") << "Config"
+                                               << "FontBold "
+                                               << "0";
+    QTest::newRow("blanks around") << "Config"
+                                   << "FontName"
+                                   << " Serif Bold ";
+    QTest::newRow("comma") << "ImageToolbar"
+                           << "MainLeft4"
+                           << "12,5";
+    QTest::newRow("semicolon and equals") << "Other"
+                                          << "a"
+                                          << "x;y=z";
+    QTest::newRow("quotes and backslashes") << "Other"
+                                            << "a"
+                                            << "say \"hi\" \\ there";
+    QTest::newRow("controls, then a hex digit") << "Other"
+                                                << "a"
+                                                << "\t\n\r\a\b\f\v\x01"
+                                                   "1\x1f"
+                                                   "f";
+    QTest::newRow("NUL, then a digit") << "Other"
+                                       << "a" << QString("a") + QChar(0) + "1b";
+    QTest::newRow("at sign") << "Other"
+                             << "a"
+                             << "@Variant(not really)";
+    QTest::newRow("lone at sign") << "Other"
+                                  << "a"
+                                  << "@";
+    QTest::newRow("non-ASCII") << "Other"
+                               << "a"
+                               << QString::fromUtf8(
+                                      "Schrift \xC3\xBC \xE2\x82\xAC \xF0\x9F\x8E\xA8");
+    QTest::newRow("delete") << "Other"
+                            << "a"
+                            << "\x7f";
+    QTest::newRow("empty") << "Other"
+                           << "a"
+                           << "";
+    QTest::newRow("odd key") << "Other" << QString::fromUtf8("k \xC3\xBC\xE2\x82\xAC=;[]%\\")
+                             << "v";
+    QTest::newRow("odd section") << QString::fromUtf8("Sec \xC3\xBC \"x\"]") << "k"
+                                 << "v";
+    QTest::newRow("a section called General") << "General"
+                                              << "k"
+                                              << "v";
+}
+
+void SettingsTest::plainStringsAsQSettingsWritesThem() {
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString theirs = dir.path() + "/theirs.conf";
+    const QString ours = dir.path() + "/ours.conf";
+    {
+        QSettings settings(theirs, QSettings::IniFormat);
+        settings.setValue(section + '/' + key, text);
+    }
+    StderrCapture err;
+    {
+        SettingsStore store(s(ours));
+        store.write("Tessavine", s(section), s(key), s(text));
+        QVERIFY(store.save());
+    }
+    QCOMPARE(contents(ours), contents(theirs));
+    QCOMPARE(QSettings(ours, QSettings::IniFormat).value(section + '/' + key), QVariant(text));
+    SettingsStore store(s(theirs));
+    const auto found = store.find("Tessavine", s(section), s(key));
+    QVERIFY(found.has_value());
+    QCOMPARE(QString::fromStdString(*found), text);
+    QCOMPARE(err.lines(), QStringList());
+}
+
+void SettingsTest::randomFilesAsQSettingsWritesThem() {
+    // Whole files of random names and texts, written in random order: both writers give the same
+    // bytes, and each reads the other's file as written.
+    const QString alphabet =
+        QString::fromUtf8(" \t\n\\\"';,=#[]%@/_-.aZ09f\x01\x7f\xC3\xBC\xE2\x82\xAC") + QChar(0) +
+        QChar(0xD83C) + QChar(0xDFA8);
+    auto* random = QRandomGenerator::global();
+    const auto pick = [&](int most, bool allowNul) {
+        QString out;
+        for (int n = int(random->bounded(most + 1)); n > 0; --n) {
+            int i = int(random->bounded(alphabet.size()));
+            if (alphabet[i].isHighSurrogate()) {
+                out += alphabet.mid(i, 2);
+            } else if (!alphabet[i].isLowSurrogate() && (allowNul || alphabet[i] != QChar(0))) {
+                out += alphabet[i];
+            }
+        }
+        return out;
+    };
+    for (int round = 0; round < 200; ++round) {
+        QTemporaryDir dir;
+        const QString theirs = dir.path() + "/theirs.conf";
+        const QString ours = dir.path() + "/ours.conf";
+        QMap<QString, QPair<QString, QString>> written; // QSettings' key -> section, key
+        QMap<QString, QString> texts;
+        {
+            QSettings settings(theirs, QSettings::IniFormat);
+            SettingsStore store(s(ours));
+            for (int n = 0; n < 6; ++n) {
+                // QSettings folds "/" runs and strips them at the ends; keep names it keeps.
+                QString section = "S" + pick(4, false).remove('/') + "s";
+                QString key = "k" + pick(4, false).remove('/') + "k";
+                const QString text = pick(12, true);
+                settings.setValue(section + '/' + key, text);
+                store.write("Tessavine", s(section), s(key), s(text));
+                written[section + '/' + key] = {section, key};
+                texts[section + '/' + key] = text;
+            }
+            QVERIFY(store.save());
+        }
+        QCOMPARE(contents(ours), contents(theirs));
+        const QSettings check(ours, QSettings::IniFormat);
+        SettingsStore store(s(theirs));
+        for (auto it = written.begin(); it != written.end(); ++it) {
+            QCOMPARE(check.value(it.key()).toString(), texts[it.key()]);
+            const auto found = store.find("Tessavine", s(it->first), s(it->second));
+            QVERIFY(found.has_value());
+            QCOMPARE(QString::fromStdString(*found), texts[it.key()]);
+        }
+    }
+}
+
 void SettingsTest::unknownKeysSurviveSave() {
     ConfigHome home;
     home.put("[Other]\nx=1\n\n[ImageToolbar]\nExtra=keep me\nMainLeft1=5\n\n"
@@ -953,8 +1091,9 @@ void SettingsTest::saveFailsWhenWriteIsRefused() {
     home.put(old);
     StderrCapture err;
     QVERIFY(!saveUnderSizeLimit(rlim_t(limit)));
-    QCOMPARE(err.lines(), QStringList{QString("tessavine: %1: cannot save settings: " + reason)
-                                          .arg(home.file())});
+    QCOMPARE(
+        err.lines(),
+        QStringList{QString("tessavine: %1: cannot save settings: " + reason).arg(home.file())});
     QCOMPARE(contents(home.file()), old);
     QCOMPARE(QDir(home.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"Tessavine.conf"});
@@ -1012,36 +1151,46 @@ void SettingsTest::twoInstances() {
 }
 
 void SettingsTest::killDuringSaveLeavesWholeFile() {
+    // Each child is killed once it has saved twice, at whatever point of its next save it has
+    // reached: the file must then hold one whole save, its last reported one or the one after.
     ConfigHome home;
-    auto* random = QRandomGenerator::global();
-    QSet<QString> seen;
-    for (int round = 0; round < 12; ++round) {
-        QProcess child;
-        child.setProgram(QCoreApplication::applicationFilePath());
-        child.setArguments({"--save-loop"});
-        child.start();
-        QVERIFY(child.waitForStarted());
-        QThread::msleep(20 + random->bounded(60));
-        child.kill();
-        QVERIFY(child.waitForFinished(10000));
+    for (int child = 0; child < 8; ++child) {
+        const int base = 1000 * (child + 1);
+        QProcess saver;
+        saver.setProgram(QCoreApplication::applicationFilePath());
+        saver.setArguments({"--save-loop", QString::number(base)});
+        saver.start();
+        QVERIFY(saver.waitForStarted());
+        int saves = 0;
+        int last = 0;
+        const auto readReports = [&] {
+            while (saver.canReadLine()) {
+                const QByteArray line = saver.readLine().trimmed();
+                QVERIFY2(line.startsWith("saved "), line.constData());
+                last = line.mid(6).toInt();
+                ++saves;
+            }
+        };
+        while (saves < 2) {
+            QVERIFY2(saver.waitForReadyRead(10000), "the child stopped saving");
+            readReports();
+        }
+        saver.kill();
+        QVERIFY(saver.waitForFinished(10000));
+        readReports();
 
         const QByteArray bytes = contents(home.file());
-        if (bytes.isEmpty() && round == 0) {
-            continue; // killed before its first save
-        }
         const auto raw = rawValues(bytes);
-        const QString value = raw.value("ImageToolbar/MainLeft1");
-        QVERIFY2(!value.isEmpty(), bytes.constData());
-        seen.insert(value);
+        const int value = raw.value("ImageToolbar/MainLeft1").toInt();
+        QVERIFY2(value == last || value == last + 1, bytes.constData());
         for (const KeyRow& row : stripRows()) {
-            QCOMPARE(raw.value(rowKey(row)), value);
+            QCOMPARE(raw.value(rowKey(row)), QString::number(value));
         }
         StderrCapture err;
-        SettingsStore{};
-        QVERIFY(err.lines().isEmpty());
+        SettingsStore().find("Tessavine", "Shape1", "MainLeft");
+        QCOMPARE(err.lines(), QStringList());
     }
     QVERIFY(asideFiles(home).isEmpty());
-    QVERIFY2(seen.size() > 1, "the children must have been saving when killed");
 }
 
 void SettingsTest::ownerlessLockDoesNotStallSave() {
@@ -1069,8 +1218,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--writer") == 0) {
         return writerChild(std::stof(argv[2]));
     }
-    if (argc == 2 && std::strcmp(argv[1], "--save-loop") == 0) {
-        return saveLoopChild();
+    if (argc == 3 && std::strcmp(argv[1], "--save-loop") == 0) {
+        return saveLoopChild(std::stof(argv[2]));
     }
     SettingsTest test;
     return QTest::qExec(&test, argc, argv);

@@ -1,0 +1,346 @@
+// The settings store against the files a user or a fault can leave: each case runs one life of the
+// program's store (Load reads every row, Unload writes the strip rows back and saves) in a child
+// process with a time limit, so that a crash or a hang fails the case instead of the suite.
+
+#include "settings/key_table.h"
+#include "settings/settings_store.h"
+#include "settings/text_forms.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The 0.5 MB value whose 30,000 nested variant headers ran QSettings' reader out of stack.
+QByteArray nestedVariant() {
+    return "@Variant(" + QByteArray("\\0\\0\\0\\t\\0\\0\\0\\x1").repeated(30000) + ")";
+}
+
+// The file's key=value lines as "section/key=value", as the file spells them.
+QStringList fileKeys(const QByteArray& bytes) {
+    QStringList keys;
+    QString section;
+    for (const QString& line : QString::fromUtf8(bytes).split('\n')) {
+        if (line.startsWith('[') && line.endsWith(']')) {
+            section = line.mid(1, line.size() - 2);
+        } else if (!line.isEmpty()) {
+            keys << section + '/' + line;
+        }
+    }
+    return keys;
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One life of the store, as the program lives it. Prints how long the save took.
+int lifeChild(bool asNobody) {
+    if (asNobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        return 3;
+    }
+    std::vector<float> positions;
+    {
+        SettingsStore store;
+        for (const KeyRow& row : stripRows()) {
+            positions.push_back(readPosition(store, row, row.design.position));
+        }
+        readColour(store, keyRow(23), keyRow(23).design.colour);
+        readColour(store, keyRow(24), keyRow(24).design.colour);
+        readFontSize(store, keyRow(25), keyRow(25).design.number);
+        readFontBold(store, keyRow(26), keyRow(26).design.number);
+        readFontName(store, keyRow(27), keyRow(27).design.text);
+    }
+    SettingsStore store;
+    for (const KeyRow& row : stripRows()) {
+        writePosition(store, row, positions[std::size_t(row.number - 1)]);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    store.save();
+    const auto took = std::chrono::steady_clock::now() - start;
+    std::cout << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << std::endl;
+    return 0;
+}
+
+struct Life {
+    QStringList lines;
+    int saveMs = -1;
+    bool finished = false;
+    int exitCode = -1;
+};
+
+Life live(const QTemporaryDir& home, bool asNobody) {
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({asNobody ? "--life-as-nobody" : "--life"});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", home.path());
+    child.setProcessEnvironment(env);
+    child.start();
+    Life life;
+    life.finished = child.waitForStarted() && child.waitForFinished(15000);
+    if (!life.finished) {
+        child.kill();
+        child.waitForFinished();
+        return life;
+    }
+    life.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    const QString err = QString::fromUtf8(child.readAllStandardError()).trimmed();
+    life.lines = err.isEmpty() ? QStringList() : err.split('\n');
+    life.saveMs = child.readAllStandardOutput().trimmed().toInt();
+    return life;
+}
+
+// A line pattern: the text as it is, "%1" the settings file, "*" any name.
+QRegularExpression linePattern(const QString& text, const QString& file) {
+    QStringList parts;
+    for (const QString& part : text.split("%1")) {
+        parts << QRegularExpression::escape(part).replace("\\*", "\\S+");
+    }
+    return QRegularExpression('^' + parts.join(QRegularExpression::escape(file)) + '$');
+}
+
+} // namespace
+
+class SettingsFaultsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void fileOrFault_data();
+    void fileOrFault();
+};
+
+void SettingsFaultsTest::fileOrFault_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("fault"); // what stands in place of the file or its lock
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("kept"); // "section/key=value" lines of the saved file
+    QTest::addColumn<bool>("leftAlone");   // the file (or what stands there) is as it was
+    QTest::addColumn<bool>("keptAside");   // a copy of the file is kept aside
+    QTest::addColumn<int>("saveMs");       // the longest the save may take
+
+    const QByteArray sound = "[Shape1]\nMainLeft=990\n";
+    const QString damaged = "tessavine: %1: damaged at line %2 (%3); kept it as %1.corrupt-*, "
+                            "recovered %4 readable keys";
+    const QString notRead = "tessavine: %1: cannot read settings (%2); using the defaults, and "
+                            "the file will not be overwritten";
+    const QString notSaved = "tessavine: %1: cannot save settings: %2";
+
+    QTest::newRow("1: deeply nested variant in a strip section")
+        << "[ImageToolbar]\nMainLeft5=1100\nMainLeft1=" + nestedVariant() + "\n" + sound << ""
+        << QStringList{damaged.arg("%1", "3", "line longer than 65536 bytes", "2")}
+        << QStringList{"ImageToolbar/MainLeft5=1100", "Shape1/MainLeft=990",
+                       "ImageToolbar/MainLeft1=1800"}
+        << false << true << 2000;
+    QTest::newRow("1: deeply nested variant in another section")
+        << "[Other]\nv=" + nestedVariant() + "\n" + sound << ""
+        << QStringList{damaged.arg("%1", "2", "line longer than 65536 bytes", "1")}
+        << QStringList{"Shape1/MainLeft=990"} << false << true << 2000;
+    QTest::newRow("2: a quote in a # comment")
+        << QByteArray("[ImageToolbar]\nMainLeft4=-210\n# keep the first icon \"closed\n[Shape1]\n"
+                      "MainLeft=990\n[Color]\n1=255\n")
+        << "" << QStringList{}
+        << QStringList{"ImageToolbar/MainLeft4=-210", "Shape1/MainLeft=990", "Color/1=255"} << false
+        << false << 2000;
+    QTest::newRow("3: a quote in a section header")
+        << QByteArray("[My \"notes]\nx=1\n[ImageToolbar]\nMainLeft5=1100\n[Shape1]\n"
+                      "MainLeft=990\n")
+        << "" << QStringList{}
+        << QStringList{"My \"notes/x=1", "ImageToolbar/MainLeft5=1100", "Shape1/MainLeft=990"}
+        << false << false << 2000;
+    QTest::newRow("4: a comment ending in a backslash")
+        << QByteArray("[ImageToolbar]\nMainLeft1=111\n#note\\\n[Shape1]\nMainLeft=333\n") << ""
+        << QStringList{} << QStringList{"ImageToolbar/MainLeft1=111", "Shape1/MainLeft=333"}
+        << false << false << 2000;
+    for (const char* fault : {"FIFO", "socket", "device"}) {
+        QTest::newRow(qPrintable(QString("5: a %1 in place of the file").arg(fault)))
+            << QByteArray() << fault
+            << QStringList{notRead.arg("%1", "it is not a regular file"),
+                           notSaved.arg("%1", "it is not a regular file; the file was left as "
+                                              "it is")}
+            << QStringList{} << true << false << 2000;
+    }
+    QTest::newRow("6: a directory as the lock, an hour old")
+        << sound << "lock directory"
+        << QStringList{notSaved.arg("%1", "%1.lock is in the way and is no lock file")}
+        << QStringList{} << true << false << 4000;
+    QTest::newRow("6: a dangling symlink as the lock")
+        << sound << "dangling lock"
+        << QStringList{notSaved.arg("%1", "%1.lock is in the way and is no lock file")}
+        << QStringList{} << true << false << 4000;
+    QTest::newRow("7: an empty lock nobody holds, just made")
+        << sound << "empty lock" << QStringList{} << QStringList{"Shape1/MainLeft=990"} << false
+        << false << 1000;
+    QTest::newRow("7: a lock whose owner has ended")
+        << sound << "dead owner lock" << QStringList{} << QStringList{"Shape1/MainLeft=990"}
+        << false << false << 1000;
+    QTest::newRow("7: a fresh lock naming another host")
+        << sound << "other host lock"
+        << QStringList{notSaved.arg("%1", "the lock file %1.lock is held by process 4242 on "
+                                          "elsewhere.example")}
+        << QStringList{} << true << false << 4000;
+    QTest::newRow("8: a foreign key ending in a slash")
+        << QByteArray("[Other]\nkey%20/=0\n") << "" << QStringList{}
+        << QStringList{"Other/key%20/=0", "Shape1/MainLeft=1320"} << false << false << 2000;
+    QTest::newRow("9: old Mac line ends")
+        << QByteArray("[ImageToolbar]\rMainLeft4=-210\r[Shape1]\rMainLeft=990\r") << ""
+        << QStringList{} << QStringList{"ImageToolbar/MainLeft4=-210", "Shape1/MainLeft=990"}
+        << false << false << 2000;
+    QTest::newRow("9: a comment after a section header")
+        << QByteArray("[Shape1] ; the separator\nMainLeft=990\n") << "" << QStringList{}
+        << QStringList{"Shape1/MainLeft=990"} << false << false << 2000;
+    QTest::newRow("10: a file the user cannot read")
+        << sound << "unreadable"
+        << QStringList{notRead.arg("%1", "Permission denied"),
+                       notSaved.arg("%1", "Permission denied; the file was left as it is")}
+        << QStringList{} << true << false << 2000;
+    const QByteArray badVariant = "@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)";
+    QTest::newRow("11: values QSettings cannot load")
+        << "[ImageToolbar]\nMainLeft1=" + badVariant + "\n[Other]\nv=" + badVariant + "\n"
+        << ""
+        << QStringList{"tessavine: %1: [ImageToolbar] MainLeft1: unusable value "
+                       "\"@Variant(\\\\0\\\\0\\\\0\\\\t\\\\xff\\\\xff\\\\xff\\\\xff)\", using 1800"}
+        << QStringList{"ImageToolbar/MainLeft1=1800", "Other/v=" + QString::fromUtf8(badVariant)}
+        << false << false << 2000;
+}
+
+void SettingsFaultsTest::fileOrFault() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, fault);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, kept);
+    QFETCH(bool, leftAlone);
+    QFETCH(bool, keptAside);
+    QFETCH(int, saveMs);
+
+    QTemporaryDir home;
+    const QString folder = home.path() + "/Tessavine";
+    const QString path = folder + "/Tessavine.conf";
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray lock = name + ".lock";
+    QVERIFY(QDir().mkpath(folder));
+    if (!file.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(file), file.size());
+    }
+    if (fault == "FIFO") {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (fault == "socket") {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(std::size_t(name.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    } else if (fault == "device") {
+        QCOMPARE(::symlink("/dev/zero", name.constData()), 0);
+    } else if (fault == "lock directory") {
+        QCOMPARE(::mkdir(lock.constData(), 0700), 0);
+        const timespec hourAgo[2] = {{std::time(nullptr) - 3600, 0},
+                                     {std::time(nullptr) - 3600, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, lock.constData(), hourAgo, 0), 0);
+    } else if (fault == "dangling lock") {
+        QCOMPARE(::symlink("nowhere", lock.constData()), 0);
+    } else if (fault == "empty lock") {
+        QFile empty(QString::fromUtf8(lock));
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    } else if (fault == "dead owner lock" || fault == "other host lock") {
+        qint64 pid = 4242;
+        QString host = "elsewhere.example";
+        if (fault == "dead owner lock") {
+            QProcess ended;
+            ended.start("true");
+            QVERIFY(ended.waitForStarted());
+            pid = ended.processId();
+            QVERIFY(ended.waitForFinished());
+            host = QSysInfo::machineHostName();
+        }
+        QFile owner(QString::fromUtf8(lock));
+        QVERIFY(owner.open(QIODevice::WriteOnly));
+        owner.write(QString("%1\ntessavine\n%2\n").arg(pid).arg(host).toUtf8());
+    } else if (fault == "unreadable") {
+        QCOMPARE(::chmod(name.constData(), 0), 0);
+        // Run as root, the child gives up its rights; the folders must still let it in.
+        QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    } else {
+        QVERIFY(fault.isEmpty());
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(name.constData(), &before) == 0, !file.isEmpty() || !fault.isEmpty());
+
+    const Life life = live(home, fault == "unreadable");
+    QVERIFY2(life.finished, "the store did not finish within 15 s");
+    QCOMPARE(life.exitCode, 0);
+    QVERIFY2(life.lines.size() == lines.size(), qPrintable(life.lines.join('\n')));
+    for (int i = 0; i < lines.size(); ++i) {
+        QVERIFY2(linePattern(lines[i], path).match(life.lines[i]).hasMatch(),
+                 qPrintable(life.lines[i]));
+    }
+    QVERIFY2(life.saveMs >= 0 && life.saveMs <= saveMs, qPrintable(QString::number(life.saveMs)));
+
+    const QStringList aside = QDir(folder).entryList({"Tessavine.conf.corrupt-*"}, QDir::Files);
+    QCOMPARE(aside.size(), keptAside ? 1 : 0);
+    if (keptAside) {
+        QCOMPARE(contents(folder + '/' + aside.first()), file);
+    }
+    if (leftAlone) {
+        struct stat after {};
+        QCOMPARE(::lstat(name.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        if (S_ISREG(before.st_mode)) {
+            QCOMPARE(::chmod(name.constData(), 0600), 0);
+            QCOMPARE(contents(path), file);
+        }
+        return;
+    }
+    const QStringList saved = fileKeys(contents(path));
+    for (const QString& entry : kept) {
+        QVERIFY2(saved.contains(entry), qPrintable(entry + " not in\n" + saved.join('\n')));
+    }
+    QCOMPARE(saved.filter(QRegularExpression("^(ImageToolbar|Shape.|Line.X.)/MainLeft")).size(),
+             22);
+
+    // The store's own output reads back whole, with nothing to say about it.
+    const QByteArray first = contents(path);
+    const Life again = live(home, false);
+    QVERIFY(again.finished);
+    QCOMPARE(again.lines, QStringList());
+    QCOMPARE(contents(path), first);
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 2 && std::strcmp(argv[1], "--life") == 0) {
+        return lifeChild(false);
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--life-as-nobody") == 0) {
+        return lifeChild(true);
+    }
+    SettingsFaultsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "settings_faults_test.moc"
