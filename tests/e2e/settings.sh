@@ -45,6 +45,11 @@ e2e_strip_pointer 0 16
 e2e_settle
 e2e_shot sliver-hover
 e2e_expect_strip_rect "cut's frame, restored at -190, shows left of the gripper bar" 4 7 5 24 "$E2E_FRAME_BLUE"
+# Its outline is whole where it lies on the strip, though the frame starts left of it: the right
+# column, and the top and bottom rows right of the gripper bar, corners included.
+e2e_expect_strip_rect "cut's frame outline, right column" 6 6 6 25 000000
+e2e_expect_strip_rect "cut's frame outline, top row" 4 6 6 6 000000
+e2e_expect_strip_rect "cut's frame outline, bottom row" 4 25 6 25 000000
 
 e2e_close_main_and_expect_exit 0
 e2e_check "ImageToolbar/MainLeft4 after the second run" -210 "$(value ImageToolbar MainLeft4)"
