@@ -71,6 +71,8 @@ struct Fixture {
             } else if (verb == "release") {
                 held &= ~button;
                 sendMouse(w, QEvent::MouseButtonRelease, at, button, held);
+            } else if (verb == "lose") {
+                held &= ~button; // the button goes up where the pane does not see it
             } else if (verb == "dclick") {
                 doubleClick(w, at, button);
             } else if (verb == "dpress") {
@@ -152,13 +154,35 @@ class PaneTest : public QObject {
         QCOMPARE(f.log, expected);
     }
 
-    // A popup opened from a press takes the release; the next plain move must not stay captured.
-    void lostReleaseEndsCapture() {
+    // A press whose release the pane never sees (a popup took it, the pane was hidden, Qt gave
+    // it to no widget) still ends with the MouseUp of the element that took it, and no Click, so
+    // that no icon is left in its pressed picture.
+    void pressWithoutItsRelease_data() {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("the next plain move")
+            << "lose L 15,15; move 150,5" << QStringList{"A.down1", "A.up1", "pane.move"};
+        QTest::newRow("the next press elsewhere")
+            << "lose L 15,15; press L 150,5" << QStringList{"A.down1", "A.up1", "pane.down1"};
+        QTest::newRow("the pane hidden") << "hide" << QStringList{"A.down1", "A.up1"};
+        QTest::newRow("the release handled by another widget")
+            << "elsewhere" << QStringList{"A.down1", "A.up1"};
+    }
+    void pressWithoutItsRelease() {
+        QFETCH(QString, ending);
+        QFETCH(QStringList, expected);
         Fixture f;
-        f.play("press R 15,15; move 150,5");
-        f.log.clear();
-        f.play("move 150,5");
-        QCOMPARE(f.log, QStringList{"pane.move"});
+        f.play("press L 15,15");
+        if (ending == "hide") {
+            tk::widgetOf(f.pane)->hide();
+        } else if (ending == "elsewhere") {
+            QWidget other;
+            sendMouse(&other, QEvent::MouseButtonRelease, {1, 1}, Qt::LeftButton, Qt::NoButton);
+        } else {
+            f.play(ending);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(f.log, expected);
     }
 
     void noOpChangesRepaintNothing() {

@@ -3,7 +3,10 @@
 #include "toolkit/qt_bridge.h"
 #include "toolkit/repaint_batch.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QHideEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -277,15 +280,18 @@ struct PicturePane::Impl : QWidget {
 
     void startCapture(Element* element, int button, bool fromDoubleClick) {
         capture = {true, element, fromDoubleClick, button};
+        qApp->installEventFilter(this);
     }
 
     void mousePressEvent(QMouseEvent* event) override {
         RepaintBatch batch(&pane);
         const int button = buttonCode(int(event->button()));
         // A press with no other button held starts afresh: a popup opened by an earlier press may
-        // have swallowed its release.
-        if (!capture.active || event->buttons() == event->button())
+        // have swallowed its release, which the element that took that press still gets.
+        if (!capture.active || event->buttons() == event->button()) {
+            endCapture();
             startCapture(hit(event), button, false);
+        }
         Element* target = capture.element;
         if (auto& handler = handlersOf(target).mouseDown)
             handler(eventFor(target, event, button));
@@ -294,6 +300,7 @@ struct PicturePane::Impl : QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         RepaintBatch batch(&pane);
         const int button = buttonCode(int(event->button()));
+        // The press just before it has started the capture; this only marks it as a double-click's.
         if (!capture.active || event->buttons() == event->button())
             startCapture(hit(event), button, true);
         Element* target = capture.element;
@@ -307,10 +314,43 @@ struct PicturePane::Impl : QWidget {
     void mouseMoveEvent(QMouseEvent* event) override {
         RepaintBatch batch(&pane);
         if (capture.active && event->buttons() == Qt::NoButton)
-            capture.active = false;
+            endCapture();
         Element* target = capture.active ? capture.element : hit(event);
         if (auto& handler = handlersOf(target).mouseMove)
             handler(eventFor(target, event, 0));
+    }
+
+    // A press that the pane will never see released ends as a release away from the element
+    // would, so that no icon is left in its pressed picture: the pane was hidden while the button
+    // was held, or a popup opened meanwhile took the release.
+    void endCapture() {
+        if (!capture.active)
+            return;
+        const Capture held = capture;
+        capture.active = false;
+        qApp->removeEventFilter(this);
+        if (auto& handler = handlersOf(held.element).mouseUp)
+            handler(MouseEvent{held.pressedButton, 0, 0, 0});
+    }
+
+    void hideEvent(QHideEvent* event) override {
+        endCapture();
+        QWidget::hideEvent(event);
+    }
+
+    // Qt may hand the release of a press it routed here to another widget, or to none at all
+    // (a popup that was open, or a press while another button was held). Once a release has been
+    // handled wherever it went, a capture with no button left held is over.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (capture.active && QGuiApplication::mouseButtons() == Qt::NoButton)
+                        endCapture();
+                },
+                Qt::QueuedConnection);
+        return false;
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -323,8 +363,10 @@ struct PicturePane::Impl : QWidget {
             return;
         }
         const Capture held = capture;
-        if (event->buttons() == Qt::NoButton)
+        if (event->buttons() == Qt::NoButton) {
             capture.active = false;
+            qApp->removeEventFilter(this);
+        }
         if (auto& handler = handlersOf(held.element).mouseUp)
             handler(eventFor(held.element, event, button));
         // A click is the left button going up over what it went down on.
