@@ -8,26 +8,27 @@
 namespace {
 
 // Each icon's highlight frame and pictures: the normal one, the one shown while pressed and the
-// one shown once hovered (0: the icon has none).
+// one shown once hovered (0: the icon has none); and what a screen reader calls it.
 struct IconFeedback {
     std::string_view icon;
     int frame;
     int normal;
     int pressed;
     int hovered;
+    std::string_view spoken;
 };
 
 // clang-format off
 constexpr std::array<IconFeedback, 8> IconFeedbackTable = {{
-    // icon     frame normal pressed hovered
-    {"Image4",  0,    5,     1,      0},
-    {"Image8",  1,    8,     6,      0},
-    {"Image7",  2,    9,     7,      0},
-    {"Image6",  3,    2,     0,      0},
-    {"Image5",  4,    4,     10,     0},
-    {"Image1",  5,    3,     0,      0},
-    {"Image2",  6,    11,    0,      12},
-    {"Image3",  7,    13,    0,      14},
+    // icon     frame normal pressed hovered spoken
+    {"Image4",  0,    5,     1,      0,      "Cut"},
+    {"Image8",  1,    8,     6,      0,      "Undo"},
+    {"Image7",  2,    9,     7,      0,      "Redo"},
+    {"Image6",  3,    2,     0,      0,      "Copy"},
+    {"Image5",  4,    4,     10,     0,      "Print"},
+    {"Image1",  5,    3,     0,      0,      "Paste"},
+    {"Image2",  6,    11,    0,      12,     "Delete"},
+    {"Image3",  7,    13,    0,      14,     "Find"},
 }};
 // clang-format on
 
@@ -41,12 +42,18 @@ void MDIForm1::HideAllHighlights() {
 void MDIForm1::connectFeedback() {
     for (const IconFeedback& row : IconFeedbackTable) {
         auto& icon = static_cast<tk::Image&>(*Picture1.find(row.icon));
-        icon.events.mouseMove = [this, &icon, row](const tk::MouseEvent&) {
+        icon.setAccessibleName(std::string(row.spoken));
+        const auto pointedAt = [this, &icon, row] {
             HideAllHighlights();
             Shape5(row.frame).setVisible(true);
             if (row.hovered)
                 icon.setPicture(ImageList1.item(row.hovered));
         };
+        icon.events.mouseMove = [pointedAt](const tk::MouseEvent&) { pointedAt(); };
+        // The keyboard's focus looks the way the pointer does; leaving, it clears the strip as the
+        // pointer does on the bare strip, since no bare strip lies between two keyboard steps.
+        icon.events.gotFocus = pointedAt;
+        icon.events.lostFocus = [this] { Picture1_MouseMove(); };
         if (row.pressed) {
             icon.events.mouseDown = [this, &icon, row](const tk::MouseEvent&) {
                 icon.setPicture(ImageList1.item(row.pressed));

@@ -13,6 +13,7 @@ constexpr float Toolbar1Height = 360;
 
 tk::PicturePane& buildPicture1(tk::MainWindow& window) {
     tk::PicturePane& pane = window.addTopPane(strip::Height);
+    pane.setAccessibleName("Toolbar");
     buildStrip(pane);
     return pane;
 }
@@ -84,7 +85,8 @@ MDIForm1::MDIForm1()
                                                        "Shape5(6)", "Shape5(7)"};
     for (std::size_t i = 0; i < shape5_.size(); ++i)
         shape5_[i] = &element<tk::Shape>(Picture1, Shape5Names[i]);
-    window.addBottomToolbar(Toolbar1Height, {1, 2, 3, 0, 4});
+    window.addBottomToolbar(Toolbar1Height,
+                            {{1, "Cut"}, {2, "Copy"}, {3, "Paste"}, {0, ""}, {4, "Print"}});
 
     window.onLoad = [this] { MDIForm1_Load(); };
     window.onUnload = [this] { MDIForm1_Unload(); };
@@ -92,6 +94,7 @@ MDIForm1::MDIForm1()
     Picture1.events.mouseDown = [this](const tk::MouseEvent& e) { Picture1_MouseDown(e.button); };
     Picture1.events.mouseMove = [this](const tk::MouseEvent&) { Picture1_MouseMove(); };
     Label1.events.mouseDown = [this](const tk::MouseEvent& e) { Label1_MouseDown(e.button); };
+    Picture1.onContextMenu = [this](tk::ScreenPoint at) { Picture1_ContextMenu(at); };
     Image4.events.click = [this] { Image4_Click(); };
     connectFeedback();
 
@@ -109,6 +112,11 @@ void MDIForm1::showStripPopup(int button) {
     if (button != tk::Button::Right)
         return;
     mnuEditToolbar1.popup();
+}
+
+// Shift+F10 or the Menu key: the same popup as a right press, where the keyboard's focus is.
+void MDIForm1::Picture1_ContextMenu(tk::ScreenPoint at) {
+    mnuEditToolbar1.popup(at);
 }
 
 void MDIForm1::Picture1_MouseDown(int button) {

@@ -50,6 +50,7 @@ class MDIForm1 {
     void MDIForm1_Unload();
     void MDIForm1_MouseMove();
     void Picture1_MouseDown(int button);
+    void Picture1_ContextMenu(tk::ScreenPoint at);
     void Picture1_MouseMove();
     void Label1_MouseDown(int button);
     void Image4_Click();

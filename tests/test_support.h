@@ -30,7 +30,8 @@ class ScriptedModal : public tk::ModalHost {
     std::vector<Message> messages;
     std::function<void()> whileMessageShown;
 
-    std::vector<std::string> popups;       // names of the menus popped up
+    std::vector<std::string> popups;                         // names of the menus popped up
+    std::vector<std::optional<tk::ScreenPoint>> popupPlaces; // none: at the pointer
     std::function<void(tk::Menu&)> choose; // picks an item, or leaves the popup closed
 
     std::vector<tk::Colour> pickerStarts;
@@ -54,6 +55,13 @@ class ScriptedModal : public tk::ModalHost {
     }
     void popupMenu(tk::Menu& menu) override {
         popups.push_back(menu.name());
+        popupPlaces.push_back(std::nullopt);
+        if (choose)
+            choose(menu);
+    }
+    void popupMenuAt(tk::Menu& menu, tk::ScreenPoint at) override {
+        popups.push_back(menu.name());
+        popupPlaces.push_back(at);
         if (choose)
             choose(menu);
     }

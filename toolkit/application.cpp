@@ -1,10 +1,12 @@
 #include "toolkit/application.h"
 
+#include "toolkit/accessibility.h"
 #include "toolkit/popup_buttons.h"
 #include "toolkit/qt_bridge.h"
 #include "toolkit/qt_menu.h"
 #include "toolkit/repaint_batch.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
@@ -29,6 +31,7 @@ struct Application::Impl {
             QStringLiteral("%1.%2").arg(VersionMajor).arg(VersionMinor));
         QApplication::setDesktopFileName(QString::fromLatin1(identity::DesktopId));
         QApplication::setWindowIcon(programIcon());
+        QAccessible::installFactory(&accessibleFor);
     }
     // The PNGs that are installed into the icon theme, so the window shows the launcher's icon
     // even when the program runs from its build directory.
@@ -38,6 +41,7 @@ struct Application::Impl {
             icon.addFile(file.filePath());
         return icon;
     }
+    ~Impl() { QAccessible::removeFactory(&accessibleFor); }
     QApplication app;
 };
 
@@ -112,6 +116,12 @@ void DesktopModalHost::popupMenu(Menu& menu) {
     qmenu->setDefaultAction(nullptr);
     const PopupButtons leftOrRight(*qmenu);
     qmenu->exec(QCursor::pos());
+}
+
+void DesktopModalHost::popupMenuAt(Menu& menu, ScreenPoint at) {
+    QMenu* qmenu = qmenuOf(menu);
+    qmenu->setDefaultAction(nullptr);
+    qmenu->exec(QPoint(at.x, at.y));
 }
 
 } // namespace tk

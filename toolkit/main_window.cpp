@@ -8,8 +8,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMainWindow>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -215,19 +215,23 @@ PicturePane& MainWindow::addTopPane(Twips height) {
     return *pane_;
 }
 
-void MainWindow::addBottomToolbar(Twips height, const std::vector<int>& pictures) {
+void MainWindow::addBottomToolbar(Twips height, const std::vector<ToolbarButton>& buttons) {
     auto* toolbar = new PictureToolbar(toPixels(height));
     toolbar->setMovable(false);
     toolbar->setFloatable(false);
     toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (int index : pictures) {
-        if (index == 0) {
+    for (const ToolbarButton& entry : buttons) {
+        if (entry.picture == 0) {
             toolbar->addSeparator();
             continue;
         }
-        QAction* button = toolbar->addAction(crispIcon(loadPicture(Picture{index})), QString());
+        QAction* button =
+            toolbar->addAction(crispIcon(loadPicture(Picture{entry.picture})), QString());
         button->setToolTip(QString());
+        // The name goes on the button, not the action, whose text would become a tooltip.
+        if (QWidget* widget = toolbar->widgetForAction(button))
+            widget->setAccessibleName(toQString(entry.accessibleName));
     }
     impl_->layout->addWidget(toolbar);
     impl_->toolbar = toolbar;

@@ -19,6 +19,13 @@ class OwnedWindow {
     virtual void closeWithOwner() = 0;
 };
 
+// A button of the standard toolbar: a picture by index, 0 making a separator, and what assistive
+// technology calls it, since the button shows no caption.
+struct ToolbarButton {
+    int picture = 0;
+    std::string accessibleName;
+};
+
 // The multi-document frame: a menu bar, a pane docked at the top, a standard toolbar docked at
 // the bottom and the empty document area between them.
 class MainWindow {
@@ -38,8 +45,8 @@ class MainWindow {
 
     // The pane spans the full client width; hidden, it gives its height to the document area.
     PicturePane& addTopPane(Twips height);
-    // Toolbar buttons show pictures by index; 0 makes a separator. The buttons do nothing.
-    void addBottomToolbar(Twips height, const std::vector<int>& pictures);
+    // The buttons do nothing.
+    void addBottomToolbar(Twips height, const std::vector<ToolbarButton>& buttons);
 
     // Moves over the empty document area.
     std::function<void(const MouseEvent&)> onMouseMove;

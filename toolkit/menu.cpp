@@ -107,6 +107,10 @@ void Menu::popup() {
     Application::instance().modal().popupMenu(*this);
 }
 
+void Menu::popup(ScreenPoint at) {
+    Application::instance().modal().popupMenuAt(*this, at);
+}
+
 QMenu* qmenuOf(Menu& menu) {
     return &menu.menuImpl().menu;
 }

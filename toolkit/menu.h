@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/types.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +59,8 @@ class Menu : public MenuItem {
     // Shows the items as a popup at the pointer, either button choosing; the chosen item's Click
     // runs before this returns.
     void popup();
+    // The same with the popup's top-left corner at a point on the screen.
+    void popup(ScreenPoint at);
 
     struct MenuImpl;
     MenuImpl& menuImpl() { return *menuImpl_; }

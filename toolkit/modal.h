@@ -26,6 +26,8 @@ class ModalHost {
     virtual std::optional<Colour> pickColour(Colour initial, const std::string& title) = 0;
     // Shows the menu's items at the pointer; the chosen item's Click runs before this returns.
     virtual void popupMenu(Menu& menu) = 0;
+    // The same with the menu's top-left corner at a point: a popup asked for from the keyboard.
+    virtual void popupMenuAt(Menu& menu, ScreenPoint at) = 0;
 };
 
 // The host that shows real dialogs.
@@ -34,6 +36,7 @@ class DesktopModalHost : public ModalHost {
     void messageBox(const std::string& text, int style, const std::string& title) override;
     std::optional<Colour> pickColour(Colour initial, const std::string& title) override;
     void popupMenu(Menu& menu) override;
+    void popupMenuAt(Menu& menu, ScreenPoint at) override;
 };
 
 } // namespace tk

@@ -1,6 +1,9 @@
 #include "toolkit/pane.h"
 
+#include "toolkit/pane_accessible.h"
+#include "toolkit/pane_keyboard.h"
 #include "toolkit/qt_bridge.h"
+#include "toolkit/qt_pane.h"
 #include "toolkit/repaint_batch.h"
 
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -111,6 +115,8 @@ struct PicturePane::Impl : QWidget {
         // Ready before the first hover, so that no move waits for a picture to be decoded.
         for (int index = 1; index <= PictureList::Count; ++index)
             pixmaps[static_cast<std::size_t>(index)] = loadPicture(Picture{index});
+        // Tab reaches it; a click does not, so pointing alone never shows a keyboard focus.
+        setFocusPolicy(Qt::TabFocus);
     }
 
     // What the pane knows of one element between repaints.
@@ -121,6 +127,7 @@ struct PicturePane::Impl : QWidget {
     };
 
     PicturePane& pane;
+    PaneKeyboard keyboard{pane, *this};
     std::vector<Record> records; // one per element, in stacking order
     // The elements changed since the last sync: at most one entry each, in room reserved up front.
     std::vector<std::size_t> changed;
@@ -175,6 +182,7 @@ struct PicturePane::Impl : QWidget {
             record.painted = now;
         }
         changed.clear();
+        announceChanges(pane);
     }
 
     const QRect& boundsAt(const Element& element) const { return records[element.index_].bounds; }
@@ -248,6 +256,8 @@ struct PicturePane::Impl : QWidget {
             painter.restore();
         }
     }
+
+    bool event(QEvent* event) override { return keyboard.handle(event) || QWidget::event(event); }
 
     void changeEvent(QEvent* event) override {
         // System colours follow the desktop theme.
@@ -390,7 +400,10 @@ void Element::changed() {
 
 PicturePane::PicturePane(Twips height) : height_(height), impl_(std::make_unique<Impl>(*this)) {}
 
-PicturePane::~PicturePane() = default;
+// The widget goes first: what assistive technology holds of the elements goes with it.
+PicturePane::~PicturePane() {
+    impl_.reset();
+}
 
 void PicturePane::elementChanged(std::size_t index) {
     impl_->note(index);
@@ -476,8 +489,57 @@ void PicturePane::recordPaints() {
     impl_->paintLog.clear();
 }
 
+const std::string& PicturePane::accessibleName() const {
+    return accessibleName_;
+}
+
+void PicturePane::setAccessibleName(std::string_view name) {
+    accessibleName_ = std::string(name);
+    impl_->setAccessibleName(toQString(name));
+}
+
+Image* PicturePane::focusIcon() const {
+    return impl_->keyboard.focusIcon();
+}
+
+bool PicturePane::showsFocus() const {
+    return impl_->keyboard.showsFocus();
+}
+
 QWidget* widgetOf(PicturePane& pane) {
     return &pane.impl();
+}
+
+QRect elementRect(const Element& element) {
+    return boundsOf(element);
+}
+
+PicturePane* paneOf(QObject* object) {
+    auto* impl = dynamic_cast<PicturePane::Impl*>(object);
+    return impl ? &impl->pane : nullptr;
+}
+
+PaneKeyboard& keyboardOf(PicturePane& pane) {
+    return pane.impl().keyboard;
+}
+
+std::vector<Element*> shownElements(const PicturePane& pane) {
+    std::vector<Element*> shown;
+    for (const auto& element : pane.elements())
+        if (element->visible() && element->takesPointer())
+            shown.push_back(element.get());
+    std::stable_sort(shown.begin(), shown.end(), [](const Element* a, const Element* b) {
+        return boundsOf(*a).left() < boundsOf(*b).left();
+    });
+    return shown;
+}
+
+std::vector<Image*> shownIcons(const PicturePane& pane) {
+    std::vector<Image*> icons;
+    for (Element* element : shownElements(pane))
+        if (element->kind() == Element::Kind::Image)
+            icons.push_back(static_cast<Image*>(element));
+    return icons;
 }
 
 } // namespace tk

@@ -21,6 +21,9 @@ struct PointerHandlers {
     std::function<void(const MouseEvent&)> mouseUp;
     std::function<void()> click;
     std::function<void()> dblClick;
+    // The keyboard's focus arriving at an icon and leaving it again.
+    std::function<void()> gotFocus;
+    std::function<void()> lostFocus;
 };
 
 // A lightweight element drawn by its pane. Setters that change nothing repaint nothing.
@@ -41,6 +44,10 @@ class Element {
     bool takesPointer() const { return kind_ == Kind::Image || kind_ == Kind::Label; }
     PointerHandlers events;
 
+    // What assistive technology calls the element; a label is called by its caption unless named.
+    const std::string& accessibleName() const { return accessibleName_; }
+    void setAccessibleName(std::string name) { accessibleName_ = std::move(name); }
+
   protected:
     Element(PicturePane& pane, std::string name, Kind kind)
         : pane_(pane), name_(std::move(name)), kind_(kind) {}
@@ -59,6 +66,7 @@ class Element {
     Kind kind_;
     bool visible_ = true;
     std::size_t index_ = 0; // place in the pane's stacking order, so a change finds its record
+    std::string accessibleName_;
 };
 
 // Shows one picture at its natural 16 x 16 size, transparent pixels letting the background through.
@@ -140,6 +148,10 @@ class Label : public Element {
 
 // A borderless child pane that paints its elements back to front and routes the pointer itself:
 // a press captures the element under it until the last button goes up.
+// For the keyboard it is one tab stop whose focus roves over the visible icons, left to right:
+// Left, Right, Home and End move it, Space or Enter presses the icon as the left button does, and
+// Shift+F10 or the Menu key raise onContextMenu. Assistive technology sees a tool bar of the
+// visible icons (push buttons) and labels (static text).
 class PicturePane {
   public:
     explicit PicturePane(Twips height);
@@ -165,6 +177,17 @@ class PicturePane {
     void setVisible(bool visible);
     Twips height() const { return height_; }
     PointerHandlers events;
+    // Shift+F10 or the Menu key: where the popup belongs, under the focused icon or at the pane's
+    // left edge when no icon shows the focus.
+    std::function<void(ScreenPoint at)> onContextMenu;
+
+    const std::string& accessibleName() const;
+    void setAccessibleName(std::string_view name);
+    // The icon that holds or would take the keyboard focus: the last focused one while it is still
+    // visible, otherwise the leftmost visible icon; null when no icon is visible.
+    Image* focusIcon() const;
+    // True while the pane shows the keyboard focus on focusIcon().
+    bool showsFocus() const;
 
     // The element that would take a pointer event at this pane pixel, or null for the pane itself.
     Element* elementAt(int x, int y) const;
@@ -186,6 +209,7 @@ class PicturePane {
     template <typename T, typename... Args> T& add(std::string name, Args&&... args);
 
     Twips height_;
+    std::string accessibleName_;
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<Element>> elements_;
 };

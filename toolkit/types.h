@@ -40,6 +40,12 @@ struct MouseEvent {
     Twips y = 0;
 };
 
+// A point on the screen in logical pixels.
+struct ScreenPoint {
+    int x = 0, y = 0;
+    friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
 // A rectangle in logical pixels, for callers that need to know what was painted.
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;

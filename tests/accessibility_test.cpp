@@ -1,0 +1,226 @@
+// The strip and the bottom toolbar as assistive technology sees them through QAccessible: roles,
+// names, rectangles, actions, and the events that keep a screen reader's picture current.
+
+#include "strip_fixture.h"
+#include "toolkit/qt_bridge.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// Events about the strip and its children, as "Event Name" lines, in the order sent.
+QStringList sent;
+QAccessibleInterface* watchedPane = nullptr;
+
+QString eventName(QAccessible::Event type) {
+    switch (type) {
+    case QAccessible::ObjectShow:
+        return "ObjectShow";
+    case QAccessible::ObjectHide:
+        return "ObjectHide";
+    case QAccessible::ObjectReorder:
+        return "ObjectReorder";
+    case QAccessible::LocationChanged:
+        return "LocationChanged";
+    case QAccessible::VisibleDataChanged:
+        return "VisibleDataChanged";
+    case QAccessible::Focus:
+        return "Focus";
+    default:
+        return QString::number(int(type));
+    }
+}
+
+void record(QAccessibleEvent* event) {
+    QAccessibleInterface* iface = event->accessibleInterface();
+    if (!iface || !watchedPane || (iface != watchedPane && iface->parent() != watchedPane))
+        return;
+    sent << eventName(event->type()) + " " + iface->text(QAccessible::Name);
+}
+
+QStringList childNames(QAccessibleInterface* pane) {
+    QStringList names;
+    for (int i = 0; i < pane->childCount(); ++i)
+        names << pane->child(i)->text(QAccessible::Name);
+    return names;
+}
+
+QAccessibleInterface* childNamed(QAccessibleInterface* pane, const QString& name) {
+    for (int i = 0; i < pane->childCount(); ++i)
+        if (pane->child(i)->text(QAccessible::Name) == name)
+            return pane->child(i);
+    return nullptr;
+}
+
+const QString Hint = QStringLiteral("Кликните правой кнопкой мыши или дабл кликом (Right Click)");
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        QAccessible::installUpdateHandler(&record);
+        // The bridge turns itself on once it has found the accessibility bus.
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    }
+    void init() { sent.clear(); }
+
+    void stripIsAToolBarOfNamedButtons() {
+        ShownForm s;
+        QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(s.pane());
+        QVERIFY(pane);
+        QCOMPARE(pane->role(), QAccessible::ToolBar);
+        QCOMPARE(pane->text(QAccessible::Name), QStringLiteral("Toolbar"));
+        QCOMPARE(childNames(pane), (QStringList{"Cut", "Undo", "Redo", "Copy", "Print", "Paste",
+                                                "Delete", "Find", Hint}));
+        for (int i = 0; i < pane->childCount(); ++i) {
+            QAccessibleInterface* child = pane->child(i);
+            QCOMPARE(child->parent(), pane);
+            QCOMPARE(pane->indexOfChild(child), i);
+            QCOMPARE(child->role(), i < 8 ? QAccessible::Button : QAccessible::StaticText);
+            QVERIFY(pane->rect().contains(child->rect()) || i == 8);
+            QCOMPARE(pane->childAt(child->rect().center().x(), child->rect().center().y()), child);
+        }
+        // Each rectangle is where the icon is drawn, on the screen.
+        const QPoint origin = s.pane()->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(childNamed(pane, "Cut")->rect(), QRect(origin + QPoint(9, 8), QSize(16, 16)));
+        QCOMPARE(childNamed(pane, "Find")->rect(), QRect(origin + QPoint(168, 8), QSize(16, 16)));
+        QCOMPARE(childNamed(pane, Hint)->rect(), QRect(origin + QPoint(224, 8), QSize(321, 17)));
+        // Icons are pressed and focused; the hint only read.
+        auto* action = childNamed(pane, "Copy")->actionInterface();
+        QVERIFY(action);
+        QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QVERIFY(!childNamed(pane, Hint)->actionInterface());
+    }
+
+    void pressActionClicksAsTheLeftButtonDoes() {
+        ShownForm s;
+        QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(s.pane());
+        childNamed(pane, "Cut")
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        // Later, from the event loop, so that the message box does not block the caller.
+        QVERIFY(s.modal.messages.empty());
+        QTRY_COMPARE(s.modal.messages.size(), std::size_t(1));
+        QCOMPARE(s.modal.messages[0].text, std::string("Click Cut"));
+        QCOMPARE(s.form->Image4.picture().index, 5);
+
+        childNamed(pane, "Undo")
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+        QCOMPARE(s.modal.messages.size(), std::size_t(1));
+        QCOMPARE(s.form->Image8.picture().index, 8);
+    }
+
+    // Each change is made on a strip prepared by the steps before it; the events are those the
+    // change alone sends, in any order, except that the list of children changes last.
+    void changesAreAnnounced_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("children");
+        const QStringList all = {"Cut",   "Undo",   "Redo", "Copy", "Print",
+                                 "Paste", "Delete", "Find", Hint};
+        const QStringList movedWhenRemoved = {"LocationChanged Undo",  "LocationChanged Redo",
+                                              "LocationChanged Copy",  "LocationChanged Print",
+                                              "LocationChanged Paste", "LocationChanged Delete",
+                                              "LocationChanged Find"};
+        QTest::newRow("first icon off")
+            << ""
+            << "toggle" << movedWhenRemoved + QStringList{"ObjectHide Cut", "ObjectReorder Toolbar"}
+            << all.mid(1);
+        QTest::newRow("first icon back")
+            << "toggle"
+            << "toggle" << movedWhenRemoved + QStringList{"ObjectShow Cut", "ObjectReorder Toolbar"}
+            << all;
+        QTest::newRow("the same layout again") << "toggle"
+                                               << "removed layout" << QStringList{} << all.mid(1);
+        QTest::newRow("pressed picture")
+            << ""
+            << "press Image8" << QStringList{"VisibleDataChanged Undo"} << all;
+        QTest::newRow("hovered picture")
+            << ""
+            << "hover Image2" << QStringList{"VisibleDataChanged Delete"} << all;
+        QTest::newRow("a frame only") << ""
+                                      << "hover Image6" << QStringList{} << all;
+        QTest::newRow("strip hidden") << ""
+                                      << "hide" << QStringList{"ObjectHide Toolbar"} << all;
+    }
+    void changesAreAnnounced() {
+        QFETCH(QString, before);
+        QFETCH(QString, change);
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, children);
+        ShownForm s;
+        watchedPane = QAccessible::queryAccessibleInterface(s.pane());
+        const auto step = [&](const QString& what) {
+            if (what == "toggle")
+                s.form->ToggleFirstIcon();
+            else if (what == "removed layout")
+                s.form->ApplyIconRemovedLayout();
+            else if (what == "hide")
+                s.form->mnuHideToolbar.trigger();
+            else if (what.startsWith("press"))
+                press(s.pane(), ShownForm::spot(what.section(' ', 1)));
+            else if (what.startsWith("hover"))
+                moveTo(s.pane(), ShownForm::spot(what.section(' ', 1)));
+            settle();
+        };
+        if (!before.isEmpty())
+            step(before);
+        settle();
+        sent.clear();
+        step(change);
+        watchedPane = nullptr;
+        if (sent.contains("ObjectReorder Toolbar"))
+            QCOMPARE(sent.last(), QStringLiteral("ObjectReorder Toolbar"));
+        sent.sort();
+        events.sort();
+        QCOMPARE(sent.join(" | "), events.join(" | "));
+        QCOMPARE(childNames(QAccessible::queryAccessibleInterface(s.pane())), children);
+    }
+
+    void keyboardFocusIsAnnouncedAndReported() {
+        ShownForm s;
+        QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(s.pane());
+        watchedPane = pane;
+        QWidget* window = tk::widgetOf(s.form->window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(!pane->focusChild());
+        childNamed(pane, "Redo")
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::setFocusAction());
+        QTRY_VERIFY(s.pane()->hasFocus());
+        watchedPane = nullptr;
+        QVERIFY(sent.contains("Focus Redo"));
+        QCOMPARE(pane->focusChild(), childNamed(pane, "Redo"));
+        QVERIFY(childNamed(pane, "Redo")->state().focused);
+        QVERIFY(!childNamed(pane, "Undo")->state().focused);
+        QCOMPARE(s.visibleFrame(), 2);
+    }
+
+    void bottomToolbarButtonsAreNamed() {
+        ShownForm s;
+        auto* toolbar = static_cast<QToolBar*>(tk::bottomToolbarOf(s.form->window));
+        QStringList names;
+        for (QAction* action : toolbar->actions()) {
+            if (action->isSeparator())
+                continue;
+            auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+            QVERIFY(button);
+            QVERIFY(button->toolTip().isEmpty());
+            names << QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+        }
+        QCOMPARE(names, (QStringList{"Cut", "Copy", "Paste", "Print"}));
+    }
+};
+
+TESSAVINE_TEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
