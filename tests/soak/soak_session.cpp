@@ -120,6 +120,8 @@ class SoakModal : public tk::ModalHost {
     void messageBox(const std::string& text, int style, const std::string& title) override;
     std::optional<tk::Colour> pickColour(tk::Colour initial, const std::string& title) override;
     void popupMenu(tk::Menu& menu) override;
+    // From Shift+F10 or the Menu key: the same popup and the same answers.
+    void popupMenuAt(tk::Menu& menu, tk::ScreenPoint) override { popupMenu(menu); }
 
   private:
     Session::State& state_;
