@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     tk::Application app(argc, argv);
     MDIForm1 form;
     DialogOwner dialogs(form);
+    app.setMainWindow(form.window);
     form.show();
     return app.run();
 }

@@ -79,6 +79,7 @@ Form2::Form2(MDIForm1& main)
       CommonColor("Select Color"), main_(main) {
     window.onLoad = [this] { Form2_Load(); };
     window.onUnload = [this] { Form2_Unload(); };
+    window.onCommitData = [this] { Form2_CommitData(); };
     for (int k = 0; k < static_cast<int>(pictureColor_.size()); ++k)
         PictureColor(k).onClick = [this, k] { PictureColor_Click(k); };
     Text1.onClick = [this] { Text1_Click(); };
@@ -102,6 +103,15 @@ void Form2::Form2_Load() {
 }
 
 void Form2::Form2_Unload() {
+    writeSettings();
+}
+
+// The end of the desktop session keeps exactly what a close would, and the dialog stays open.
+void Form2::Form2_CommitData() {
+    writeSettings();
+}
+
+void Form2::writeSettings() {
     // The bold flag is only ever read.
     SettingsStore store;
     writeColour(store, PreviewColourRow, stored(Picture1.backColor()));

@@ -41,6 +41,8 @@ class Form2 {
   private:
     void Form2_Load();
     void Form2_Unload();
+    void Form2_CommitData();
+    void writeSettings();
     void PictureColor_Click(int index);
     void Text1_Click();
     void Command1_Click();

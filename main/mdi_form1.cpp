@@ -90,6 +90,7 @@ MDIForm1::MDIForm1()
 
     window.onLoad = [this] { MDIForm1_Load(); };
     window.onUnload = [this] { MDIForm1_Unload(); };
+    window.onCommitData = [this] { MDIForm1_CommitData(); };
     window.onMouseMove = [this](const tk::MouseEvent&) { MDIForm1_MouseMove(); };
     Picture1.events.mouseDown = [this](const tk::MouseEvent& e) { Picture1_MouseDown(e.button); };
     Picture1.events.mouseMove = [this](const tk::MouseEvent&) { Picture1_MouseMove(); };

@@ -48,6 +48,8 @@ class MDIForm1 {
   private:
     void MDIForm1_Load();
     void MDIForm1_Unload();
+    void MDIForm1_CommitData();
+    void writePositions();
     void MDIForm1_MouseMove();
     void Picture1_MouseDown(int button);
     void Picture1_ContextMenu(tk::ScreenPoint at);

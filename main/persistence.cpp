@@ -25,8 +25,17 @@ void MDIForm1::MDIForm1_Load() {
     }
 }
 
-// All 22 rows, always; a failed save is reported by the store and never holds up the close.
 void MDIForm1::MDIForm1_Unload() {
+    writePositions();
+}
+
+// The end of the desktop session keeps exactly what a close would.
+void MDIForm1::MDIForm1_CommitData() {
+    writePositions();
+}
+
+// All 22 rows, always; a failed save is reported by the store and never holds up the close.
+void MDIForm1::writePositions() {
     SettingsStore store;
     for (const KeyRow& row : stripRows()) {
         const tk::Element& element = *Picture1.find(row.element);

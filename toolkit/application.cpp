@@ -1,10 +1,12 @@
 #include "toolkit/application.h"
 
 #include "toolkit/accessibility.h"
+#include "toolkit/main_window.h"
 #include "toolkit/popup_buttons.h"
 #include "toolkit/qt_bridge.h"
 #include "toolkit/qt_menu.h"
 #include "toolkit/repaint_batch.h"
+#include "toolkit/termination_signals.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -16,6 +18,15 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
+#include <QThread>
+#include <QWindow>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace tk {
 
@@ -32,6 +43,10 @@ struct Application::Impl {
         QApplication::setDesktopFileName(QString::fromLatin1(identity::DesktopId));
         QApplication::setWindowIcon(programIcon());
         QAccessible::installFactory(&accessibleFor);
+#if QT_CONFIG(sessionmanager)
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                         [this](QSessionManager&) { commitData(); });
+#endif
     }
     // The PNGs that are installed into the icon theme, so the window shows the launcher's icon
     // even when the program runs from its build directory.
@@ -41,8 +56,52 @@ struct Application::Impl {
             icon.addFile(file.filePath());
         return icon;
     }
-    ~Impl() { QAccessible::removeFactory(&accessibleFor); }
+    ~Impl() {
+        QAccessible::removeFactory(&accessibleFor);
+    }
     QApplication app;
+    MainWindow* main = nullptr;
+    QPointer<QWidget> mainWidget; // tells whether `main` still exists
+    std::unique_ptr<TerminationSignals> terminationSignals;
+    bool inLoop = false;
+    bool ending = false;
+
+    MainWindow* liveMain() const {
+        return mainWidget ? main : nullptr;
+    }
+
+    // The first signal closes the main window as its close box does, then ends the loop, nested
+    // loops (a message box, the colour picker, a popup) included. The main window never refuses.
+    void endSession() {
+        if (ending)
+            return;
+        ending = true;
+        if (MainWindow* window = liveMain())
+            window->close();
+        QCoreApplication::exit(0);
+    }
+
+    void commitData() {
+        if (MainWindow* window = liveMain())
+            window->commitData();
+    }
+
+    // Qt's X11 connection ends the process with exit() when the display goes away, from the event
+    // loop on this thread: the widgets still stand, so what closing would save can still be saved.
+    static void saveAtExit() {
+        Application* app = Application::current();
+        if (!app || !app->impl_->inLoop || app->impl_->ending)
+            return;
+        Impl& impl = *app->impl_;
+        impl.ending = true;
+        if (QThread::currentThread() != impl.app.thread()) {
+            std::fputs("the program is ending from another thread; nothing was saved\n", stderr);
+            return;
+        }
+        std::fputs("ending without a close (did the display go away?); saving what a close saves\n",
+                   stderr);
+        impl.commitData();
+    }
 };
 
 Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
@@ -67,11 +126,52 @@ ModalHost& Application::modal() {
     return *modal_;
 }
 
+void Application::setMainWindow(MainWindow& window) {
+    impl_->main = &window;
+    impl_->ending = false; // a new main window, a new session
+    impl_->mainWidget = widgetOf(window);
+    if (!impl_->terminationSignals)
+        impl_->terminationSignals =
+            std::make_unique<TerminationSignals>([impl = impl_.get()](int) { impl->endSession(); });
+}
+
+MainWindow* Application::mainWindow() const {
+    return impl_->liveMain();
+}
+
+void Application::commitData() {
+    impl_->commitData();
+}
+
 int Application::run() {
-    return QApplication::exec();
+    // Exit handlers run in the reverse order of their registration, and Qt's own global objects
+    // go with handlers registered when each is first used. Registered here, once Load has read the
+    // settings, this one runs while everything the save needs still stands.
+    static const bool registered = std::atexit(&Impl::saveAtExit) == 0;
+    if (!registered)
+        std::fputs("cannot save when the display goes away: atexit failed\n", stderr);
+    impl_->inLoop = true;
+    const int status = QApplication::exec();
+    impl_->inLoop = false;
+    return status;
 }
 
 namespace {
+
+// The window a modal box or a popup belongs to: the main window, whichever window has the focus,
+// so that the compositor places it over the main window. Without one, the active window.
+QWidget* anchorWindow() {
+    if (MainWindow* main = Application::instance().mainWindow())
+        return widgetOf(*main);
+    return QApplication::activeWindow();
+}
+
+// The picker belongs to the dialog that asked for it, when that dialog is ours and active.
+QWidget* pickerOwner() {
+    if (QWidget* active = QApplication::activeWindow(); active && !active->isHidden())
+        return active;
+    return anchorWindow();
+}
 
 // A message box sizes itself to its text and leaves the title 50 pixels beside it, too few for a
 // title bar that also holds the window's icon and three buttons: a short message got the title
@@ -94,9 +194,9 @@ void leaveRoomForTitle(QMessageBox& box) {
 } // namespace
 
 void DesktopModalHost::messageBox(const std::string& text, int style, const std::string& title) {
-    QMessageBox box(
-        style == MsgBoxStyle::Information ? QMessageBox::Information : QMessageBox::NoIcon,
-        toQString(title), toQString(text), QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(style == MsgBoxStyle::Information ? QMessageBox::Information
+                                                      : QMessageBox::NoIcon,
+                    toQString(title), toQString(text), QMessageBox::Ok, anchorWindow());
     leaveRoomForTitle(box);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
@@ -104,8 +204,7 @@ void DesktopModalHost::messageBox(const std::string& text, int style, const std:
 
 std::optional<Colour> DesktopModalHost::pickColour(Colour initial, const std::string& title) {
     const QColor start = resolveColour(initial, QApplication::palette());
-    const QColor picked =
-        QColorDialog::getColor(start, QApplication::activeWindow(), toQString(title));
+    const QColor picked = QColorDialog::getColor(start, pickerOwner(), toQString(title));
     if (!picked.isValid())
         return std::nullopt;
     return Colour(picked.red()) | (Colour(picked.green()) << 8) | (Colour(picked.blue()) << 16);
@@ -115,6 +214,13 @@ void DesktopModalHost::popupMenu(Menu& menu) {
     QMenu* qmenu = qmenuOf(menu);
     qmenu->setDefaultAction(nullptr);
     const PopupButtons leftOrRight(*qmenu);
+    // A popup's position is relative to its transient parent; without one, Qt's Wayland plugin
+    // takes whichever window has the focus, and the menu lands away from the pointer. The menu
+    // stays owned by its Menu: only its window is tied to the anchor.
+    if (QWidget* anchor = anchorWindow(); anchor && anchor->windowHandle()) {
+        qmenu->winId();
+        qmenu->windowHandle()->setTransientParent(anchor->windowHandle());
+    }
     qmenu->exec(QCursor::pos());
 }
 

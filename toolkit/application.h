@@ -8,6 +8,7 @@
 
 namespace tk {
 
+class MainWindow;
 class RepaintBatch;
 
 // The one application object: event loop, title, version and the modal host.
@@ -34,6 +35,15 @@ class Application {
 
     // A message box titled with the application title.
     void msgBox(const std::string& text, int style) { modal().messageBox(text, style, Title); }
+
+    // The program's main window. Message boxes and popups are anchored to it, and the end of the
+    // desktop session goes through it: SIGTERM, SIGINT and SIGHUP close it as its close box does
+    // (its owned windows first, then its Unload) and run() then returns 0; the session manager's
+    // request to save runs commitData().
+    void setMainWindow(MainWindow& window);
+    MainWindow* mainWindow() const;
+    // Saves what closing the main window would save, and closes nothing.
+    void commitData();
 
     int run();
 

@@ -251,6 +251,16 @@ void MainWindow::close() {
     impl_->close();
 }
 
+void MainWindow::commitData() {
+    if (impl_->unloaded)
+        return;
+    const auto windows = impl_->owned;
+    for (OwnedWindow* w : windows)
+        w->commitWithOwner();
+    if (onCommitData)
+        onCommitData();
+}
+
 bool MainWindow::isOpen() const {
     return impl_->isVisible();
 }

@@ -17,6 +17,8 @@ class OwnedWindow {
   public:
     virtual ~OwnedWindow() = default;
     virtual void closeWithOwner() = 0;
+    // Saves what closing would save, and stays open.
+    virtual void commitWithOwner() = 0;
 };
 
 // A button of the standard toolbar: a picture by index, 0 making a separator, and what assistive
@@ -53,11 +55,16 @@ class MainWindow {
     // Load runs before the window is first shown; Unload when it closes, after its owned windows.
     std::function<void()> onLoad;
     std::function<void()> onUnload;
+    // The desktop session asks for what closing would save, without closing: runs after the owned
+    // windows' own, and never once the window has unloaded.
+    std::function<void()> onCommitData;
 
     // Loads, then shows the window centred on the screen.
     void show();
     void close();
     bool isOpen() const;
+    // Runs the owned windows' onCommitData, then its own.
+    void commitData();
 
     void addOwned(OwnedWindow& window);
     void removeOwned(OwnedWindow& window);

@@ -161,6 +161,11 @@ void Window::close() {
         impl_->widget->close();
 }
 
+void Window::commitWithOwner() {
+    if (isOpen() && onCommitData)
+        onCommitData();
+}
+
 bool Window::isOpen() const {
     return impl_->state == Impl::State::Open;
 }

@@ -36,6 +36,8 @@ class Window : public OwnedWindow, public Container {
     // its close box. Closing is never refused.
     std::function<void()> onLoad;
     std::function<void()> onUnload;
+    // The desktop session asks for what closing would save, while the window stays open.
+    std::function<void()> onCommitData;
     // Runs after Unload, once the window is hidden; the object may be handed to discardLater here.
     std::function<void()> onClosed;
 
@@ -51,6 +53,7 @@ class Window : public OwnedWindow, public Container {
     void setOuterWidth(Twips width);
 
     void closeWithOwner() override { close(); }
+    void commitWithOwner() override;
     Area& area() override;
 
     struct Impl;

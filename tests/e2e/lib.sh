@@ -155,6 +155,13 @@ e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'w
 
 # e2e_start PROGRAM [ARTIFACT_DIR]: display, window manager, then the program and its main window.
 e2e_start() {
+    e2e_prepare "$@"
+    e2e_start_program
+}
+
+# e2e_prepare PROGRAM [ARTIFACT_DIR]: the display and window manager only, for a scenario that
+# sets the stage (a settings file, say) before it starts the program with e2e_start_program.
+e2e_prepare() {
     E2E_PROGRAM=${1:?usage: $0 PATH_TO_TESSAVINE [ARTIFACT_DIR]}
     E2E_ARTIFACTS=${2:-$PWD/e2e-failed/$(basename "$0" .sh)}
     mkdir -p "$E2E_ARTIFACTS"
@@ -167,7 +174,6 @@ e2e_start() {
     trap 'trap "" PIPE; exit 141' PIPE
     e2e_need_tools
     e2e_start_display
-    e2e_start_program
 }
 
 e2e_start_program() {
@@ -462,4 +468,11 @@ e2e_finish() {
     fi
     printf 'all %d checks passed\n' "$E2E_CHECKS"
     exit 0
+}
+
+# Ends the display server under the program, as a crashed or killed session would.
+e2e_display_goes_away() {
+    kill "$E2E_XVFB_PID"
+    e2e_wait 10 e2e_gone "$E2E_XVFB_PID" || kill -9 "$E2E_XVFB_PID"
+    E2E_XVFB_PID=
 }
