@@ -132,6 +132,47 @@ class DialogsTest : public QObject {
             QVERIFY(tk::widgetOf(d.owner->form1()->window)->isVisible());
     }
 
+    // A frame draws only its outline and its caption: below the caption's room, everything it
+    // draws inside the outline would lie over a control. A desktop font too tall for that room
+    // makes the caption smaller instead.
+    void frameDrawsNothingOverItsControls_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<qreal>("points");
+        for (const char* dialog : {"Form1", "Form2"})
+            for (qreal points : {9.0, 14.0, 24.0})
+                QTest::addRow("%s, %g points", dialog, points) << dialog << points;
+    }
+    void frameDrawsNothingOverItsControls() {
+        QFETCH(QString, dialog);
+        QFETCH(qreal, points);
+        Dialogs d;
+        tk::Frame& frame = dialog == "Form1" ? d.openForm1()->Frame1 : d.openForm2()->fraAutoColor;
+        QWidget* w = tk::widgetOf(frame);
+        QFont font = w->font();
+        font.setPointSizeF(points);
+        w->setFont(font);
+        QImage own(w->size(), QImage::Format_RGB32);
+        const QColor background = w->palette().color(QPalette::Window);
+        own.fill(background);
+        w->render(&own, QPoint(), QRegion(), QWidget::DrawWindowBackground); // not its controls
+
+        const int controlsTop = 16; // "Icon Open" and the sample box, at 240 twips
+        int outlineTop = -1, captionInk = 0;
+        for (int y = 0; y < controlsTop; ++y)
+            for (int x = 8; x < 60; ++x)
+                captionInk += own.pixelColor(x, y) != background;
+        for (int y = 0; y < controlsTop && outlineTop < 0; ++y)
+            if (own.pixelColor(w->width() / 2 + 40, y) != background)
+                outlineTop = y;
+        QVERIFY2(captionInk > 20, "no caption above the controls");
+        QVERIFY2(outlineTop > 0, "no outline top edge through the caption's rows");
+        for (int y = controlsTop; y < w->height() - 2; ++y)
+            for (int x = 2; x < w->width() - 2; ++x)
+                if (own.pixelColor(x, y) != background)
+                    QFAIL(qPrintable(
+                        QStringLiteral("the frame drew over its controls at %1,%2").arg(x).arg(y)));
+    }
+
     void dialogsAreFixedOwnedWindowsCentredOnTheMainWindow_data() {
         QTest::addColumn<QString>("which");
         QTest::addColumn<QSize>("client");

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
+#include <qdrawutil.h>
 
 namespace tk {
 
@@ -88,6 +90,49 @@ class CheckWidget : public QCheckBox {
     // A user's click never leads to the grayed value, whatever the box showed before.
     void nextCheckState() override {
         setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+};
+
+// A group box drawn the way desktops draw one: an etched outline round the whole box, broken on
+// its top edge where the caption sits, a little in from the left end. The controls keep the places
+// they were given; the caption is fitted into the room above the highest of them, so it never
+// runs into one, and the outline's top edge goes through the caption's middle, above them all.
+class FrameWidget : public QGroupBox {
+  public:
+    explicit FrameWidget(const QString& caption) : QGroupBox(caption) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        constexpr int Inset = 8; // where the caption starts, as far in as the controls
+        constexpr int Gap = 2;   // clear space either side of it
+        const QFont font = captionFont(width() - 2 * (Inset + Gap));
+        const QFontMetrics metrics(font);
+        const QRect caption(Inset, 0, metrics.horizontalAdvance(title()), metrics.height());
+        const QRect outline(0, caption.center().y(), width(), height() - caption.center().y());
+
+        QPainter painter(this);
+        painter.setClipRegion(QRegion(rect()) - caption.adjusted(-Gap, 0, Gap, 0));
+        qDrawShadeRect(&painter, outline, palette(), true, 1, 0);
+        painter.setClipping(false);
+        painter.setFont(font);
+        style()->drawItemText(&painter, caption,
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
+                              isEnabled(), title(), QPalette::WindowText);
+    }
+
+  private:
+    // The interface font, smaller where it would be too tall for the room above the controls or
+    // too wide for the box.
+    QFont captionFont(int room) const {
+        int above = height();
+        for (const QObject* child : children())
+            if (child->isWidgetType())
+                above = std::min(above, static_cast<const QWidget*>(child)->y());
+        constexpr qreal Smallest = 6;
+        QFont font = fittingFont(this->font(), title(), room);
+        while (font.pointSizeF() > Smallest && QFontMetrics(font).height() > above)
+            font.setPointSizeF(std::max(Smallest, font.pointSizeF() - 0.5));
+        return font;
     }
 };
 
@@ -170,7 +215,7 @@ QWidget* widgetOf(Control& control) {
 // Frame
 
 Frame::Frame(Container& parent, std::string_view caption, Placement placement)
-    : Control(placement, adopt(new QGroupBox(toQString(caption)), parent, placement)),
+    : Control(placement, adopt(new FrameWidget(toQString(caption)), parent, placement)),
       area_(std::make_unique<Area>()) {
     area_->widget = impl_->widget;
 }
