@@ -108,14 +108,16 @@ IniFile IniFile::parse(std::string_view data) {
             file.damage_ = Damage{line, std::move(problem)};
         }
     };
-    if (data.starts_with("\xEF\xBB\xBF")) {
-        data.remove_prefix(3);
-    }
-    bool tooLarge = data.size() > kMaxBytes;
+    // Measured before anything is taken off: a reader that stops at the limit hands over one
+    // byte more, and that byte must count.
+    const bool tooLarge = data.size() > kMaxBytes;
     if (tooLarge) {
         // What fits is still read, up to its last whole line.
         data = data.substr(0, kMaxBytes);
         data = data.substr(0, data.find_last_of("\r\n") + 1);
+    }
+    if (data.starts_with("\xEF\xBB\xBF")) {
+        data.remove_prefix(3);
     }
     Section* current = nullptr; // the keys before any header belong to ""
     bool sectionSound = true;

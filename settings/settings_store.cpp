@@ -54,7 +54,12 @@ class SettingsStore::Backend {
   public:
     Backend(std::string file, std::string noFile)
         : path(std::move(file)), noFile_(std::move(noFile)) {}
-    ~Backend() { save(); }
+    // Saves what was written since the last try; a save that failed has said so already.
+    ~Backend() {
+        if (writtenSinceTry_) {
+            save();
+        }
+    }
 
     std::optional<std::string> find(std::string_view section, std::string_view key);
     void write(std::string_view section, std::string_view key, std::string_view text);
@@ -78,7 +83,8 @@ class SettingsStore::Backend {
     IniFile recovered_; // what a damaged file held, to be saved afresh beneath everything newer
     IniFile changes_;   // written since
     bool loaded_ = false;
-    bool dirty_ = false;
+    bool dirty_ = false;           // holds what the file does not
+    bool writtenSinceTry_ = false; // written or recovered since the last save was tried
     std::string noFile_;
 };
 
@@ -140,7 +146,10 @@ void SettingsStore::Backend::load() {
         reportLine(disk.damageLine);
         if (!disk.unusable) {
             recovered_ = disk.file;
-            dirty_ = dirty_ || recovered_.keyCount() > 0;
+            if (recovered_.keyCount() > 0) {
+                dirty_ = true;
+                writtenSinceTry_ = true;
+            }
         }
     } else if (disk.unusable) {
         reportLine(path + ": cannot read settings (" + *disk.unusable +
@@ -162,13 +171,14 @@ void SettingsStore::Backend::write(std::string_view section, std::string_view ke
                                    std::string_view text) {
     changes_.set(section, key, text);
     dirty_ = true;
+    writtenSinceTry_ = true;
 }
 
 bool SettingsStore::Backend::save() {
     if (!dirty_) {
         return true;
     }
-    dirty_ = false;
+    writtenSinceTry_ = false;
     if (path.empty()) {
         reportLine("settings: not saved: " + noFile_);
         return false;
@@ -193,7 +203,7 @@ bool SettingsStore::Backend::save() {
     }
     // Newest last: what a damaged file held, then what the file holds now (another instance may
     // have saved since we read it), then what this store wrote.
-    IniFile result = std::move(recovered_);
+    IniFile result = recovered_;
     result.merge(disk.file);
     result.merge(changes_);
     if (auto why = writeSettingsFile(path, result.text())) {
@@ -202,6 +212,7 @@ bool SettingsStore::Backend::save() {
     file_ = std::move(result);
     recovered_ = IniFile();
     changes_ = IniFile();
+    dirty_ = false;
     return true;
 }
 

@@ -721,6 +721,14 @@ void SettingsTest::damagedFileIsKeptAside_data() {
     QTest::newRow("line ends in a backslash")
         << QByteArray("[Other]\nlong=abc\\\ndef\n[Shape1]\nMainLeft=5\n") << 2
         << QStringList{"Shape1/MainLeft=5"} << QStringList{"Other/long", "Other/def"};
+    // Past the size limit: the lines that fit are read, and the byte order mark does not make
+    // a file that was cut short look whole.
+    const QByteArray filler = "[Other]\n" + ("; " + QByteArray(59997, 'x') + "\n").repeated(18);
+    for (const QByteArray& bom : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+        QTest::newRow(bom.isEmpty() ? "larger than a mebibyte" : "larger, after a byte order mark")
+            << bom + good + filler + "[Shape5]\nMainLeft3=961\n"
+            << 21 << QStringList{"ImageToolbar/MainLeft1=1801"} << QStringList{"Shape5/MainLeft3"};
+    }
     QTest::newRow("garbage") << bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR") << 1 << QStringList{}
                              << QStringList{"ImageToolbar/MainLeft1"};
 }
@@ -1046,10 +1054,12 @@ void SettingsTest::saveFailsWhenFolderIsAFile() {
             writePosition(store, row, row.design.position);
         }
         QVERIFY(!store.save());
+        // A failed save is never taken for done: asked again, it tries again.
+        QVERIFY(!store.save());
     }
-    QCOMPARE(err.lines(),
-             QStringList{QString("tessavine: %1: cannot save settings: %2 is not a directory")
-                             .arg(home.file(), home.folder())});
+    const QString line = QString("tessavine: %1: cannot save settings: %2 is not a directory")
+                             .arg(home.file(), home.folder());
+    QCOMPARE(err.lines(), QStringList({line, line}));
     QCOMPARE(contents(home.folder()), QByteArray("in the way"));
     QCOMPARE(QDir(home.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"Tessavine"});
