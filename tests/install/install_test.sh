@@ -5,7 +5,7 @@
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR DESKTOP_ID VERSION
 set -uo pipefail
 build=$1 source=$2 id=$3 version=$4
-# shellcheck source=layout.sh
+# shellcheck source=SCRIPTDIR/layout.sh
 source "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessavine-install.XXXXXX")

@@ -4,7 +4,7 @@
 # Usage: package_test.sh BUILD_DIR DESKTOP_ID VERSION
 set -uo pipefail
 build=$1 id=$2 version=$3
-# shellcheck source=layout.sh
+# shellcheck source=SCRIPTDIR/layout.sh
 source "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessavine-package.XXXXXX")
@@ -33,7 +33,7 @@ check "files listed in the package, below /usr" "$(install_layout "$id")" "$list
 [[ $listing == *"-rwxr-xr-x root/root"*"./usr/bin/tessavine"* ]] ||
     fail "usr/bin/tessavine is not an executable owned by root: $(grep bin/tessavine <<<"$listing")"
 
-dpkg-deb -x "$deb" "$tmp/root" && dpkg-deb -e "$deb" "$tmp/control" || fail "dpkg-deb could not unpack"
+{ dpkg-deb -x "$deb" "$tmp/root" && dpkg-deb -e "$deb" "$tmp/control"; } || fail "dpkg-deb could not unpack"
 while read -r path; do
     [[ -f $tmp/root/usr/$path ]] || fail "listed but not unpacked: usr/$path"
 done <<<"$listed"
