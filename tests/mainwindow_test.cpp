@@ -196,28 +196,42 @@ class MainWindowTest : public QObject {
             QCOMPARE(s.modal.popups.front(), std::string("mnuEditToolbar1"));
     }
 
-    // The real popup: the left or the right button chooses, in the popup and in its submenu; the
-    // middle button chooses nothing and leaves the menu open; Escape closes it and runs nothing.
-    // Both "&Restore Toolbar" and "Open Icon" take the first icon off the strip.
+    // The real popup, from a right press or from the Menu key: the left or the right button
+    // chooses, in the popup and in its submenu; the middle button chooses nothing and leaves the
+    // menu open; Escape closes it and runs nothing. Both "&Restore Toolbar" and "Open Icon" take
+    // the first icon off the strip.
     void realPopupButtons_data() {
+        QTest::addColumn<bool>("fromKey");
         QTest::addColumn<int>("button");
         QTest::addColumn<bool>("inSubmenu");
         QTest::addColumn<bool>("chooses");
-        QTest::newRow("right button chooses") << int(Qt::RightButton) << false << true;
-        QTest::newRow("left button chooses") << int(Qt::LeftButton) << false << true;
-        QTest::newRow("middle button chooses nothing") << int(Qt::MiddleButton) << false << false;
+        QTest::newRow("right button chooses") << false << int(Qt::RightButton) << false << true;
+        QTest::newRow("left button chooses") << false << int(Qt::LeftButton) << false << true;
+        QTest::newRow("middle button chooses nothing")
+            << false << int(Qt::MiddleButton) << false << false;
         QTest::newRow("right button chooses in the submenu")
-            << int(Qt::RightButton) << true << true;
+            << false << int(Qt::RightButton) << true << true;
         QTest::newRow("middle button chooses nothing in the submenu")
-            << int(Qt::MiddleButton) << true << false;
-        QTest::newRow("escape chooses nothing") << 0 << false << false;
+            << false << int(Qt::MiddleButton) << true << false;
+        QTest::newRow("escape chooses nothing") << false << 0 << false << false;
+        QTest::newRow("from the Menu key: left button chooses")
+            << true << int(Qt::LeftButton) << false << true;
+        QTest::newRow("from the Menu key: middle button chooses nothing")
+            << true << int(Qt::MiddleButton) << false << false;
     }
     void realPopupButtons() {
+        QFETCH(bool, fromKey);
         QFETCH(int, button);
         QFETCH(bool, inSubmenu);
         QFETCH(bool, chooses);
         Shown s;
         tk::Application::instance().setModalHost(nullptr);
+        if (fromKey) {
+            QWidget* window = tk::widgetOf(s.form->window);
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window, Qt::Key_Tab); // onto the strip
+        }
         QStringList offered;
         bool stayedOpen = false;
         QTimer::singleShot(50, [&] {
@@ -245,7 +259,10 @@ class MainWindowTest : public QObject {
             while (QWidget* open = QApplication::activePopupWidget())
                 QTest::keyClick(open, Qt::Key_Escape);
         });
-        click(s.pane(), QPoint(210, 20), Qt::RightButton);
+        if (fromKey)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+        else
+            click(s.pane(), QPoint(210, 20), Qt::RightButton);
         QCOMPARE(offered, (QStringList{"&Customize Toolbar", "Remove Icon Toolbar", "-",
                                        "&Restore Toolbar"}));
         QCOMPARE(s.form->IsFirstIconRemoved(), chooses);

@@ -210,7 +210,10 @@ std::optional<Colour> DesktopModalHost::pickColour(Colour initial, const std::st
     return Colour(picked.red()) | (Colour(picked.green()) << 8) | (Colour(picked.blue()) << 16);
 }
 
-void DesktopModalHost::popupMenu(Menu& menu) {
+namespace {
+
+// Both ways of showing the strip's popup, at the pointer or from the keyboard, behave alike.
+void showPopup(Menu& menu, QPoint at) {
     QMenu* qmenu = qmenuOf(menu);
     qmenu->setDefaultAction(nullptr);
     const PopupButtons leftOrRight(*qmenu);
@@ -221,13 +224,17 @@ void DesktopModalHost::popupMenu(Menu& menu) {
         qmenu->winId();
         qmenu->windowHandle()->setTransientParent(anchor->windowHandle());
     }
-    qmenu->exec(QCursor::pos());
+    qmenu->exec(at);
+}
+
+} // namespace
+
+void DesktopModalHost::popupMenu(Menu& menu) {
+    showPopup(menu, QCursor::pos());
 }
 
 void DesktopModalHost::popupMenuAt(Menu& menu, ScreenPoint at) {
-    QMenu* qmenu = qmenuOf(menu);
-    qmenu->setDefaultAction(nullptr);
-    qmenu->exec(QPoint(at.x, at.y));
+    showPopup(menu, QPoint(at.x, at.y));
 }
 
 } // namespace tk
