@@ -131,6 +131,7 @@ struct PicturePane::Impl : QWidget {
     std::vector<Record> records; // one per element, in stacking order
     // The elements changed since the last sync: at most one entry each, in room reserved up front.
     std::vector<std::size_t> changed;
+    std::vector<std::size_t> pointerTakers; // the images and labels, front first
     std::array<QPixmap, PictureList::Count + 1> pixmaps;
     bool recording = false;
     std::vector<PixelRect> paintLog;
@@ -145,9 +146,10 @@ struct PicturePane::Impl : QWidget {
         int pressedButton = 0;
     } capture;
 
-    void note(std::size_t index) {
+    void note(std::size_t index, bool moved) {
         Record& record = records[index];
-        record.bounds = boundsOf(*pane.elements()[index]);
+        if (moved)
+            record.bounds = boundsOf(*pane.elements()[index]);
         if (!record.noted) {
             record.noted = true;
             changed.push_back(index);
@@ -240,20 +242,21 @@ struct PicturePane::Impl : QWidget {
         if (recording)
             for (const QRect& r : event->region())
                 paintLog.push_back({r.x(), r.y(), r.width(), r.height()});
+        // The painter is already clipped to the region, and every element draws inside its own
+        // bounds, so neither needs a clip of its own.
         QPainter painter(this);
         // Pictures are enlarged pixel by pixel at every scale, never blended.
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.setClipRegion(event->region());
         painter.fillRect(rect(), resolveColour(SysColour::ButtonFace, palette()));
+        const QRect& box = event->rect();
         const auto& elements = pane.elements();
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
             const Element& element = **it;
-            if (!element.visible() || !event->region().intersects(boundsAt(element)))
-                continue;
-            painter.save();
-            painter.setClipRect(boundsAt(element), Qt::IntersectClip);
-            paintElement(painter, element);
-            painter.restore();
+            const QRect& bounds = boundsAt(element);
+            const bool nearby = bounds.left() <= box.right() && bounds.right() >= box.left() &&
+                                bounds.top() <= box.bottom() && bounds.bottom() >= box.top();
+            if (element.visible() && nearby && event->region().intersects(bounds))
+                paintElement(painter, element);
         }
     }
 
@@ -394,8 +397,8 @@ void Element::setVisible(bool visible) {
     assign(visible_, visible);
 }
 
-void Element::changed() {
-    pane_.elementChanged(index_);
+void Element::changed(bool moved) {
+    pane_.elementChanged(index_, moved);
 }
 
 PicturePane::PicturePane(Twips height) : height_(height), impl_(std::make_unique<Impl>(*this)) {}
@@ -405,8 +408,8 @@ PicturePane::~PicturePane() {
     impl_.reset();
 }
 
-void PicturePane::elementChanged(std::size_t index) {
-    impl_->note(index);
+void PicturePane::elementChanged(std::size_t index, bool moved) {
+    impl_->note(index, moved);
 }
 
 void PicturePane::openBatch() {
@@ -429,7 +432,9 @@ template <typename T, typename... Args> T& PicturePane::add(std::string name, Ar
     elements_.push_back(std::move(element));
     impl_->records.push_back({});
     impl_->changed.reserve(elements_.size());
-    impl_->note(added.index_);
+    if (added.takesPointer())
+        impl_->pointerTakers.push_back(added.index_);
+    impl_->note(added.index_, true);
     return added;
 }
 
@@ -473,10 +478,12 @@ void PicturePane::setVisible(bool visible) {
 }
 
 Element* PicturePane::elementAt(int x, int y) const {
-    for (const auto& element : elements_)
-        if (element->takesPointer() && element->visible() &&
-            impl_->boundsAt(*element).contains(x, y))
-            return element.get();
+    for (std::size_t index : impl_->pointerTakers) {
+        Element& element = *elements_[index];
+        const QRect& r = impl_->records[index].bounds;
+        if (element.visible() && x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom())
+            return &element;
+    }
     return nullptr;
 }
 

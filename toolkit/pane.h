@@ -51,13 +51,20 @@ class Element {
   protected:
     Element(PicturePane& pane, std::string name, Kind kind)
         : pane_(pane), name_(std::move(name)), kind_(kind) {}
+    // A change of look (picture, colour, visibility) or of place (a coordinate).
     template <typename T> void assign(T& field, const T& value) {
         if (!(field == value)) {
             field = value;
-            changed();
+            changed(false);
         }
     }
-    void changed();
+    template <typename T> void place(T& field, const T& value) {
+        if (!(field == value)) {
+            field = value;
+            changed(true);
+        }
+    }
+    void changed(bool moved);
 
   private:
     friend class PicturePane;
@@ -75,7 +82,7 @@ class Image : public Element {
     Image(PicturePane& pane, std::string name, Twips left, Twips top, Picture picture)
         : Element(pane, std::move(name), Kind::Image), left_(left), top_(top), picture_(picture) {}
     Twips left() const { return left_; }
-    void setLeft(Twips left) { assign(left_, left); }
+    void setLeft(Twips left) { place(left_, left); }
     Twips top() const { return top_; }
     Picture picture() const { return picture_; }
     void setPicture(Picture picture) { assign(picture_, picture); }
@@ -95,8 +102,8 @@ class Line : public Element {
     Twips x2() const { return x2_; }
     Twips y1() const { return y1_; }
     Twips y2() const { return y2_; }
-    void setX1(Twips x) { assign(x1_, x); }
-    void setX2(Twips x) { assign(x2_, x); }
+    void setX1(Twips x) { place(x1_, x); }
+    void setX2(Twips x) { place(x2_, x); }
     Colour colour() const { return colour_; }
     int width() const { return width_; }
 
@@ -115,7 +122,7 @@ class Shape : public Element {
         : Element(pane, std::move(name), kind), left_(left), top_(top), width_(width),
           height_(height), colour_(colour) {}
     Twips left() const { return left_; }
-    void setLeft(Twips left) { assign(left_, left); }
+    void setLeft(Twips left) { place(left_, left); }
     Twips top() const { return top_; }
     Twips width() const { return width_; }
     Twips height() const { return height_; }
@@ -202,7 +209,7 @@ class PicturePane {
   private:
     friend class Element;
     friend class RepaintBatch;
-    void elementChanged(std::size_t index);
+    void elementChanged(std::size_t index, bool moved);
     void openBatch();
     void closeBatch();
     void syncNow();
