@@ -1,0 +1,298 @@
+// Pointer moves over the strip against the same moves over a stock QToolBar, in one process on the
+// offscreen platform. Each move enters through Qt's window-system entry point, as a real pointer's
+// does, so that enter, leave and hover are dispatched as for one; the paint it causes follows.
+// A widget that tracks the mouse and does nothing gives the delivery floor every widget pays.
+//
+//   move_compare              per-move cost and pixels repainted, one line per figure
+//   move_compare long WHO SEQUENCE MOVES
+//                             resident memory and slowest move after 1,000 and MOVES moves
+//                             (WHO: strip, stock or floor; SEQUENCE: inside, icons or across)
+
+#include "main/mdi_form1.h"
+#include "stock_window.h"
+#include "toolkit/application.h"
+#include "toolkit/qt_bridge.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Where the moves land: the widget the points are given in, inside the window that receives them.
+struct Target {
+    QWidget* widget;
+    QPoint first, second; // the centres of the first two icons
+    int width;
+};
+
+enum class Sequence { Inside, Icons, Across };
+
+// The points of one sequence, in the target widget's coordinates.
+std::vector<QPoint> pointsOf(const Target& t, Sequence sequence) {
+    std::vector<QPoint> points;
+    switch (sequence) {
+    case Sequence::Inside: // back and forth across the middle of the first icon
+        for (int dx : {-4, -3, -2, -1, 0, 1, 2, 3, 4, 3, 2, 1, 0, -1, -2, -3})
+            points.push_back(t.first + QPoint(dx, 0));
+        break;
+    case Sequence::Icons:
+        points = {t.first, t.second};
+        break;
+    case Sequence::Across: // pixel by pixel to the far end and back
+        for (int x = 0; x < t.width; ++x)
+            points.emplace_back(x, t.first.y());
+        for (int x = t.width - 1; x >= 0; --x)
+            points.emplace_back(x, t.first.y());
+        break;
+    }
+    return points;
+}
+
+class Mover {
+  public:
+    Mover(const Target& t, Sequence sequence)
+        : window_(t.widget->window()->windowHandle()),
+          offset_(t.widget->mapTo(t.widget->window(), QPoint())) {
+        for (const QPoint& p : pointsOf(t, sequence))
+            points_.push_back(QPointF(p + offset_));
+    }
+    // One move and the paint it causes.
+    void step() {
+        const QPointF& local = points_[next_];
+        next_ = (next_ + 1) % points_.size();
+        qt_handleMouseEvent(window_, local, window_->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                            QEvent::MouseMove, Qt::NoModifier, ++timestamp_);
+        QCoreApplication::processEvents();
+    }
+    std::size_t length() const { return points_.size(); }
+
+  private:
+    QWindow* window_;
+    QPoint offset_;
+    std::vector<QPointF> points_;
+    std::size_t next_ = 0;
+    int timestamp_ = 0;
+};
+
+class Floor : public QWidget {
+  public:
+    Floor() {
+        setMouseTracking(true);
+        setWindowTitle(QStringLiteral("Floor"));
+        resize(593, 29);
+    }
+
+  protected:
+    void mouseMoveEvent(QMouseEvent*) override {}
+};
+
+// Sums, per move, the area of what was repainted in one window: the union of every widget's paint
+// region there, so that a button painted over its toolbar counts once.
+class PaintedArea : public QObject {
+  public:
+    explicit PaintedArea(QWidget* window) : window_(window) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintedArea() override { QCoreApplication::instance()->removeEventFilter(this); }
+    void endMove() {
+        for (const QRect& r : move_)
+            total_ += qint64(r.width()) * r.height();
+        move_ = QRegion();
+    }
+    qint64 total() const { return total_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->window() == window_)
+                move_ += static_cast<QPaintEvent*>(event)->region().translated(
+                    w->mapTo(window_, QPoint()));
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    QRegion move_;
+    qint64 total_ = 0;
+};
+
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Subjects {
+    QTemporaryDir config; // the main window reads and writes its settings here, not the user's
+    std::unique_ptr<MDIForm1> form;
+    std::unique_ptr<StockWindow> stock;
+    std::unique_ptr<Floor> floor;
+    Target strip{}, toolbar{}, idle{};
+
+    explicit Subjects(bool withStrip = true, bool withStock = true, bool withFloor = true) {
+        if (withStrip) {
+            qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+            form = std::make_unique<MDIForm1>();
+            form->show();
+            QWidget* pane = tk::widgetOf(form->Picture1);
+            (void)QTest::qWaitForWindowExposed(pane->window());
+            strip = {pane, QPoint(17, 16), QPoint(36, 16), pane->width()};
+        }
+        if (withStock) {
+            stock = std::make_unique<StockWindow>();
+            stock->show();
+            (void)QTest::qWaitForWindowExposed(stock.get());
+            QToolBar* bar = stock->strip();
+            const auto centre = [bar](QToolButton* b) { return b->mapTo(bar, b->rect().center()); };
+            toolbar = {bar, centre(stock->buttons()[0]), centre(stock->buttons()[1]), bar->width()};
+        }
+        if (withFloor) {
+            floor = std::make_unique<Floor>();
+            floor->show();
+            (void)QTest::qWaitForWindowExposed(floor.get());
+            // The same points as the strip's, so that the floor pays for the same deliveries.
+            idle = {floor.get(), QPoint(17, 16), QPoint(36, 16), floor->width()};
+        }
+        QTest::qWait(200);
+    }
+};
+
+const char* nameOf(Sequence s) {
+    return s == Sequence::Inside ? "inside" : s == Sequence::Icons ? "icons" : "across";
+}
+
+const char* phraseOf(Sequence s) {
+    return s == Sequence::Inside  ? "inside one icon"
+           : s == Sequence::Icons ? "from icon to icon"
+                                  : "across the whole strip";
+}
+
+void figure(const std::string& name, double ours, double peers, const char* format = "%.2f") {
+    char a[32], b[32];
+    std::snprintf(a, sizeof a, format, ours);
+    std::snprintf(b, sizeof b, format, peers);
+    if (peers != 0)
+        std::printf("%-58s %10s %10s %7.2f\n", name.c_str(), a, b, ours / peers);
+    else
+        std::printf("%-58s %10s %10s %7s\n", name.c_str(), a, b, "-");
+}
+
+// Alternating rounds of each sequence on the three targets; medians of the per-move means.
+int compare() {
+    Subjects s;
+    const Sequence sequences[] = {Sequence::Inside, Sequence::Icons, Sequence::Across};
+    constexpr int Rounds = 61, MovesPerRound = 800;
+    for (Sequence sequence : sequences) {
+        Mover movers[] = {{s.strip, sequence}, {s.toolbar, sequence}, {s.idle, sequence}};
+        std::vector<double> perMove[3];
+        for (int round = -1; round < Rounds; ++round) { // round -1 warms up
+            for (int k = 0; k < 3; ++k) {
+                Mover& m = movers[(k + round + 3) % 3];
+                const auto start = Clock::now();
+                for (int i = 0; i < MovesPerRound; ++i)
+                    m.step();
+                const std::chrono::duration<double, std::micro> took = Clock::now() - start;
+                if (round >= 0)
+                    perMove[(k + round + 3) % 3].push_back(took.count() / MovesPerRound);
+            }
+        }
+        const double strip = median(perMove[0]), stock = median(perMove[1]),
+                     floor = median(perMove[2]);
+        const std::string what = std::string("move ") + phraseOf(sequence);
+        figure(what + ", whole move (us)", strip, stock);
+        figure(what + ", delivery floor (us)", floor, floor);
+        figure(what + ", cost above the floor (us)", strip - floor, stock - floor);
+
+        // Pixels, in a pass of its own: the counting is not part of the timed moves.
+        qint64 pixels[2];
+        for (int k = 0; k < 2; ++k) {
+            Mover m(k == 0 ? s.strip : s.toolbar, sequence);
+            for (std::size_t i = 0; i < m.length(); ++i) // settles the state the sequence repeats
+                m.step();
+            PaintedArea area((k == 0 ? s.strip : s.toolbar).widget->window());
+            const std::size_t moves = m.length() * (sequence == Sequence::Across ? 1 : 100);
+            for (std::size_t i = 0; i < moves; ++i) {
+                m.step();
+                area.endMove();
+            }
+            pixels[k] = area.total() / qint64(moves);
+        }
+        figure(what + ", pixels repainted per move", double(pixels[0]), double(pixels[1]), "%.0f");
+    }
+    return 0;
+}
+
+// One target, one sequence, many moves: memory and the slowest move.
+int longRun(const std::string& who, const std::string& sequenceName, long moves) {
+    Sequence sequence = Sequence::Inside;
+    bool known = false;
+    for (Sequence s : {Sequence::Inside, Sequence::Icons, Sequence::Across})
+        if (sequenceName == nameOf(s)) {
+            sequence = s;
+            known = true;
+        }
+    if (!known || (who != "strip" && who != "stock" && who != "floor") || moves < 1000) {
+        std::fprintf(stderr,
+                     "move_compare long: strip|stock|floor inside|icons|across MOVES>=1000\n");
+        return 2;
+    }
+    Subjects s(who == "strip", who == "stock", who == "floor");
+    Mover m(who == "strip" ? s.strip : who == "stock" ? s.toolbar : s.idle, sequence);
+    for (int i = 0; i < 100; ++i) // the first hover of a run loads what every later one uses
+        m.step();
+    double slowest = 0;
+    long rssAt1000 = 0;
+    double slowestAt1000 = 0;
+    for (long i = 1; i <= moves; ++i) {
+        const auto start = Clock::now();
+        m.step();
+        const std::chrono::duration<double, std::micro> took = Clock::now() - start;
+        slowest = std::max(slowest, took.count());
+        if (i == 1000) {
+            rssAt1000 = residentKiB();
+            slowestAt1000 = slowest;
+        }
+    }
+    std::printf("%ld %.1f %ld %.1f\n", rssAt1000, slowestAt1000, residentKiB(), slowest);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    tk::Application app(argc, argv);
+    if (argc == 5 && std::strcmp(argv[1], "long") == 0)
+        return longRun(argv[2], argv[3], std::atol(argv[4]));
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: move_compare [long strip|stock inside|icons|across MOVES]\n");
+        return 2;
+    }
+    return compare();
+}
