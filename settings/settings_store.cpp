@@ -78,6 +78,7 @@ class SettingsStore::Backend {
     };
     Disk readDisk() const;
     void load();
+    std::optional<IniFile> alreadyOnDisk() const;
 
     IniFile file_;      // as last read or saved
     IniFile recovered_; // what a damaged file held, to be saved afresh beneath everything newer
@@ -183,6 +184,11 @@ bool SettingsStore::Backend::save() {
         reportLine("settings: not saved: " + noFile_);
         return false;
     }
+    if (auto disk = alreadyOnDisk()) {
+        file_ = std::move(*disk);
+        changes_ = IniFile();
+        return true;
+    }
     const auto failed = [this](const std::string& reason) {
         reportLine(path + ": cannot save settings: " + reason);
         return false;
@@ -214,6 +220,28 @@ bool SettingsStore::Backend::save() {
     changes_ = IniFile();
     dirty_ = false;
     return true;
+}
+
+// Most closes write back exactly what the file holds. Then nothing is written and no lock is
+// taken: the file, whole as a rename leaves it, is already what this save would make of it, as if
+// the save had been made at the moment it was read. Gives the file as read, or nothing.
+std::optional<IniFile> SettingsStore::Backend::alreadyOnDisk() const {
+    if (recovered_.keyCount() > 0) {
+        return std::nullopt;
+    }
+    const FileRead read = readSettingsFile(path, IniFile::kMaxBytes);
+    if (read.status != FileRead::Status::Read) {
+        return std::nullopt;
+    }
+    IniFile disk = IniFile::parse(read.bytes);
+    if (disk.damage()) {
+        return std::nullopt;
+    }
+    disk.merge(changes_);
+    if (disk.text() != read.bytes) {
+        return std::nullopt;
+    }
+    return disk;
 }
 
 SettingsStore::SettingsStore() {

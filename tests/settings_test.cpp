@@ -31,6 +31,7 @@
 #include <limits>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -210,6 +211,8 @@ class SettingsTest : public QObject {
     void randomFilesAsQSettingsWritesThem();
 
     void unknownKeysSurviveSave();
+    void saveOfWhatTheFileHoldsWritesNothing_data();
+    void saveOfWhatTheFileHoldsWritesNothing();
     void saveFailsWhenFolderIsAFile();
     void saveFailsWhenWriteIsRefused_data();
     void saveFailsWhenWriteIsRefused();
@@ -1037,6 +1040,45 @@ void SettingsTest::unknownKeysSurviveSave() {
     QCOMPARE(raw.value("Config/FontBold "), "0");
     QCOMPARE(raw.value("ImageToolbar/MainLeft1"), "1800");
     QCOMPARE(raw.size(), 3 + 22 + 4);
+}
+
+// A close that changed nothing must not replace the file: the same file (same inode) stays, with
+// the same bytes. Any difference, even one key, writes the file afresh.
+void SettingsTest::saveOfWhatTheFileHoldsWritesNothing_data() {
+    QTest::addColumn<int>("changedRow"); // 0: every row as saved before
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("the same 22 positions") << 0 << false;
+    QTest::newRow("one position moved") << 4 << true;
+    QTest::newRow("the last position moved") << 22 << true;
+}
+
+void SettingsTest::saveOfWhatTheFileHoldsWritesNothing() {
+    QFETCH(int, changedRow);
+    QFETCH(bool, rewritten);
+    ConfigHome home;
+    home.put("[Other]\nx=1\n");
+    const auto saveRows = [&](int moved) {
+        SettingsStore store;
+        for (const KeyRow& row : stripRows()) {
+            writePosition(store, row, row.number == moved ? 77.5f : row.design.position);
+        }
+        QVERIFY(store.save());
+    };
+    saveRows(0);
+    const QByteArray before = contents(home.file());
+    struct stat first {};
+    QCOMPARE(::stat(qPrintable(home.file()), &first), 0);
+
+    saveRows(changedRow);
+    struct stat second {};
+    QCOMPARE(::stat(qPrintable(home.file()), &second), 0);
+    QCOMPARE(second.st_ino != first.st_ino, rewritten);
+    if (rewritten) {
+        QVERIFY(contents(home.file()).contains("=77.5\n"));
+    } else {
+        QCOMPARE(contents(home.file()), before);
+    }
+    QVERIFY(!QFileInfo::exists(home.file() + ".lock"));
 }
 
 void SettingsTest::saveFailsWhenFolderIsAFile() {
