@@ -117,7 +117,7 @@ e2e_need_tools() {
     for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert; do
         command -v "$tool" >/dev/null || missing+=("$tool")
     done
-    ((${#missing[@]} == 0)) || e2e_die "missing tools: ${missing[*]} (scripts/setup installs them)"
+    ((${#missing[@]} == 0)) || e2e_die "missing tools: ${missing[*]} (scripts/setup test installs them)"
 }
 
 # Private X server and window manager, with a throwaway home so nothing reaches the real one.
