@@ -158,18 +158,19 @@ IniFile IniFile::parse(std::string_view data) {
             }
             continue;
         }
-        const std::size_t equals = t.find('=');
+        // The value is cut from the line as it stands: a blank after a backslash belongs to it.
+        const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
             damaged(number, "not a key=value line");
             continue;
         }
-        const std::string_view key = trimmed(t.substr(0, equals));
+        const std::string_view key = trimmed(line.substr(0, equals));
         if (key.empty()) {
             damaged(number, "empty key");
             continue;
         }
         std::optional<std::string> problem;
-        const std::string_view value = valueSpelling(t.substr(equals + 1), problem);
+        const std::string_view value = valueSpelling(line.substr(equals + 1), problem);
         if (problem) {
             damaged(number, *problem);
             continue;

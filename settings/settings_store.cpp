@@ -187,6 +187,7 @@ bool SettingsStore::Backend::save() {
     if (auto disk = alreadyOnDisk()) {
         file_ = std::move(*disk);
         changes_ = IniFile();
+        dirty_ = false;
         return true;
     }
     const auto failed = [this](const std::string& reason) {

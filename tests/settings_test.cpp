@@ -213,6 +213,8 @@ class SettingsTest : public QObject {
     void unknownKeysSurviveSave();
     void saveOfWhatTheFileHoldsWritesNothing_data();
     void saveOfWhatTheFileHoldsWritesNothing();
+    void foreignSpellingsSurviveSave_data();
+    void foreignSpellingsSurviveSave();
     void saveFailsWhenFolderIsAFile();
     void saveFailsWhenWriteIsRefused_data();
     void saveFailsWhenWriteIsRefused();
@@ -1079,6 +1081,50 @@ void SettingsTest::saveOfWhatTheFileHoldsWritesNothing() {
         QCOMPARE(contents(home.file()), before);
     }
     QVERIFY(!QFileInfo::exists(home.file() + ".lock"));
+}
+
+void SettingsTest::foreignSpellingsSurviveSave_data() {
+    QTest::addColumn<QByteArray>("line");  // a line of [Other] as a person or a tool wrote it
+    QTest::addColumn<QByteArray>("saved"); // the line after a save
+    QTest::addColumn<QString>("text");     // what the store reads from it
+    QTest::newRow("escaped blank at the end")
+        << QByteArray("x=a\\ ") << QByteArray("x=a\\ ") << "a\\ ";
+    QTest::newRow("escaped blank before a comment")
+        << QByteArray("x=a\\ ; note") << QByteArray("x=a\\ ") << "a\\ ";
+    QTest::newRow("quoted, then a comment")
+        << QByteArray("x = \"a;b\" ; note") << QByteArray("x=\"a;b\"") << "a;b";
+    QTest::newRow("list") << QByteArray("x=a, \"b,c\"") << QByteArray("x=a, \"b,c\"")
+                          << "a, \"b,c\"";
+    QTest::newRow("other form") << QByteArray("x=@Rect(1 2 3 4)") << QByteArray("x=@Rect(1 2 3 4)")
+                                << "@Rect(1 2 3 4)";
+    QTest::newRow("unknown escape")
+        << QByteArray("x=C:\\Fonts") << QByteArray("x=C:\\Fonts") << "C:\\Fonts";
+    QTest::newRow("key spelled oddly")
+        << QByteArray("a\"b%zz\\c=1") << QByteArray("a\"b%zz\\c=1") << "";
+    QTest::newRow("equals in the value") << QByteArray("x=a=b") << QByteArray("x=a=b") << "a=b";
+    QTest::newRow("lone surrogate")
+        << QByteArray("x=\\xd800") << QByteArray("x=\\xd800") << "\\xd800";
+}
+
+void SettingsTest::foreignSpellingsSurviveSave() {
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, text);
+    ConfigHome home;
+    home.put("[Other]\n" + line + "\n");
+    StderrCapture err;
+    {
+        SettingsStore store;
+        if (!text.isEmpty()) {
+            QCOMPARE(store.find("Tessavine", "Other", "x"), std::optional(s(text)));
+        }
+        writePosition(store, keyRow(9), 990);
+        QVERIFY(store.save());
+    }
+    QCOMPARE(contents(home.file()), "[Other]\n" + saved + "\n\n[Shape1]\nMainLeft=990\n");
+    SettingsStore().find("Tessavine", "Shape1", "MainLeft");
+    QCOMPARE(err.lines(), QStringList());
+    QVERIFY(asideFiles(home).isEmpty());
 }
 
 void SettingsTest::saveFailsWhenFolderIsAFile() {
