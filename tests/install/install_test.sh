@@ -9,19 +9,13 @@ build=$1 source=$2 id=$3 version=$4
 source "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessavine-install.XXXXXX")
-manifest=$build/install_manifest.txt
-# Installing rewrites the build directory's manifest; keep a developer's own for their uninstall.
-[[ ! -f $manifest ]] || cp "$manifest" "$tmp/manifest.before"
-restore() {
-    if [[ -f $tmp/manifest.before ]]; then cp "$tmp/manifest.before" "$manifest"; else rm -f "$manifest"; fi
-    rm -rf "$tmp"
-}
-trap restore EXIT
+keep_manifest "$build" "$tmp"
+trap 'restore_manifest; rm -rf "$tmp"' EXIT
 
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
     { cat "$tmp/install.log"; fail "cmake --install failed"; finish; }
-cp "$manifest" "$tmp/manifest"
+cp "$build/install_manifest.txt" "$tmp/manifest"
 
 check "installed files" "$(install_layout "$id")" \
     "$(cd "$prefix" && find . -type f -printf '%P\n' | LC_ALL=C sort)"
@@ -63,7 +57,13 @@ done
 cmp -s "$source/desktop/icon.svg" "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ||
     fail "the scalable icon is not desktop/icon.svg"
 
-cmake -DMANIFEST="$tmp/manifest" -P "$build/uninstall.cmake" >"$tmp/uninstall.log" 2>&1 ||
-    { cat "$tmp/uninstall.log"; fail "the uninstall script failed"; }
-check "files left after uninstalling" "" "$(cd "$prefix" && find . -type f -printf '%P\n')"
+# After cpack the manifest names the package's files; those belong to dpkg, and uninstalling must
+# not pull them from under it. A stand-in dpkg-query says one file here is a package's.
+owned=$prefix/share/applications/$id.desktop
+printf '#!/bin/sh\n[ "$2" = "%s" ] && echo "tessavine: $2" && exit 0\nexit 1\n' "$owned" >"$tmp/dpkg-query"
+chmod +x "$tmp/dpkg-query"
+cmake -DMANIFEST="$tmp/manifest" -DDPKG_QUERY="$tmp/dpkg-query" -P "$build/uninstall.cmake" \
+    >"$tmp/uninstall.log" 2>&1 || { cat "$tmp/uninstall.log"; fail "the uninstall script failed"; }
+check "files left after uninstalling" "share/applications/$id.desktop" \
+    "$(cd "$prefix" && find . -type f -printf '%P\n')"
 finish

@@ -24,3 +24,13 @@ finish() {
     ((failures == 0)) || { printf '%d checks failed\n' "$failures"; exit 1; }
     echo "all checks passed"
 }
+
+# Installing from a build directory, and packaging it, rewrite its install_manifest.txt; these keep a
+# developer's own manifest, for their uninstall, across a test. keep_manifest BUILD_DIR SCRATCH_DIR
+keep_manifest() {
+    kept_manifest=$1/install_manifest.txt kept_copy=$2/manifest.before
+    if [[ -f $kept_manifest ]]; then cp "$kept_manifest" "$kept_copy"; else rm -f "$kept_copy"; fi
+}
+restore_manifest() {
+    if [[ -f $kept_copy ]]; then cp "$kept_copy" "$kept_manifest"; else rm -f "$kept_manifest"; fi
+}

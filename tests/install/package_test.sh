@@ -8,7 +8,8 @@ build=$1 id=$2 version=$3
 source "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessavine-package.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
+keep_manifest "$build" "$tmp"
+trap 'restore_manifest; rm -rf "$tmp"' EXIT
 
 cpack --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 ||
     { cat "$tmp/cpack.log"; fail "cpack failed"; finish; }
