@@ -80,14 +80,19 @@ Event randomEvent(std::mt19937_64& random) {
                                          {Kind::CloseBox, 150},
                                          {Kind::Restart, 20}}});
     const bool pointer = e.kind <= Kind::DoubleClick;
+    // The main window's close box ends the run, so it is rarer than the dialogs' close boxes.
+    const int mainWeight = pointer ? 64 : e.kind == Kind::CloseBox ? 10 : 50;
     e.surface = weighted<Surface, 3>(
-        random, {{{Surface::Main, pointer ? 72 : 50}, {Surface::Form1, 14}, {Surface::Form2, 14}}});
+        random, {{{Surface::Main, mainWeight}, {Surface::Form1, 18}, {Surface::Form2, 18}}});
     if (e.kind == Kind::Move && e.surface != Surface::Main && uniform(random, 0, 1) == 0)
         e.surface = Surface::Main; // the pointer spends most of its time over the main window
     e.part = e.surface == Surface::Main    ? mainPart(random)
              : e.surface == Surface::Form1 ? form1Part(random)
                                            : form2Part(random);
     e.index = e.part == Part::Swatch ? uniform(random, 0, 63) : uniform(random, 0, 7);
+    if (e.part == Part::Check && uniform(random, 0, 1) == 0)
+        e.index = 0; // the one box that can be used
+
     // Now and then just past the part's edge, where rounding and neighbours meet.
     const bool edge = uniform(random, 0, 19) == 0;
     e.fx = edge ? uniform(random, -60, 1060) : uniform(random, 0, 999);

@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
     const auto began = Clock::now();
     long long rules = 0;
     int restarts = 0;
+    std::string reached;
     std::optional<Outcome> failed;
     {
         soak::Session session;
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
         }
         rules = session.rulesChecked();
         restarts = session.restarts();
+        reached = session.reached();
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
     if (!failed) {
@@ -167,6 +169,7 @@ int main(int argc, char** argv) {
                      "soak: start value %llu: %llu events, %lld rules checked, %d restarts, all "
                      "held (%.1f s)\n",
                      start, count, rules, restarts, seconds);
+        std::fprintf(stderr, "soak: reached %s\n", reached.c_str());
         return 0;
     }
 

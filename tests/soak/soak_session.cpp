@@ -148,6 +148,12 @@ struct Session::State {
     std::optional<PaletteValues> palette; // while Form2 is open, what it shows
     QPointer<QWidget> lastForm1;
 
+    // How often the run reached what matters, so that a report shows the soak got there.
+    struct Reached {
+        long long popups = 0, toggles = 0, iconOpenClicks = 0, form1Opened = 0, form2Opened = 0,
+                  messages = 0, picks = 0, handEdited = 0, damaged = 0;
+    } reached;
+
     QString settingsFile() const { return home.path() + "/Tessavine/Tessavine.conf"; }
 
     void fail(const std::string& rule, const std::string& seen) {
@@ -428,6 +434,7 @@ class Tamper {
 };
 
 void SoakModal::messageBox(const std::string& text, int style, const std::string& title) {
+    ++state_.reached.messages;
     state_.check(title == "Tessavine", "message boxes carry the title", title);
     if (text == "Click Cut") {
         MDIForm1& f = *state_.form;
@@ -442,6 +449,7 @@ void SoakModal::messageBox(const std::string& text, int style, const std::string
 
 std::optional<tk::Colour> SoakModal::pickColour(tk::Colour, const std::string& title) {
     state_.check(title == "Select Color", "the picker's title", title);
+    ++state_.reached.picks;
     const std::uint32_t c = state_.current.choice;
     switch ((c >> 24) % 8) {
     case 0:
@@ -458,6 +466,7 @@ std::optional<tk::Colour> SoakModal::pickColour(tk::Colour, const std::string& t
 void SoakModal::popupMenu(tk::Menu& menu) {
     MDIForm1& f = *state_.form;
     state_.check(&menu == &f.mnuEditToolbar1, "the strip pops up its own menu", menu.name());
+    ++state_.reached.popups;
     std::vector<tk::MenuItem*> items;
     std::function<void(tk::Menu&)> collect = [&](tk::Menu& m) {
         for (const auto& item : m.items()) {
@@ -476,6 +485,7 @@ void SoakModal::popupMenu(tk::Menu& menu) {
     const bool removedBefore = f.IsFirstIconRemoved();
     item.trigger();
     if (toggles) {
+        ++state_.reached.toggles;
         const Positions now = state_.positions();
         state_.check(now == (removedBefore ? PresentLayout : RemovedLayout),
                      "a toggle applies the other layout", text(now));
@@ -494,6 +504,17 @@ Session::Session() : state_(std::make_unique<State>()) {
 Session::~Session() {
     state_->stop();
     tk::Application::instance().setModalHost(nullptr);
+}
+
+std::string Session::reached() const {
+    const State::Reached& r = state_->reached;
+    std::ostringstream out;
+    out << r.popups << " popups, " << r.toggles << " toggles, " << r.form1Opened
+        << " customize and " << r.form2Opened << " palette openings, " << r.iconOpenClicks
+        << " Icon Open clicks, " << r.picks << " picker answers, " << r.messages
+        << " message boxes, " << restarts_ << " restarts (" << r.handEdited
+        << " over a hand-edited and " << r.damaged << " over a damaged file)";
+    return out.str();
 }
 
 std::optional<std::string> Session::step(const Event& event) {
@@ -642,6 +663,18 @@ void Session::checkRules() {
                 "Icon Open shows the strip's state when the dialog opens");
         if (f.IsFirstIconRemoved())
             s.check(!f.Image4.visible(), "opening over a removed strip hides Image4");
+        // Each click on Icon Open applies the layout its new state names.
+        tk::CheckBox& box = f1->Check1(0);
+        ++s.reached.form1Opened;
+        box.onClick = [&s, &box, handler = box.onClick] {
+            handler();
+            ++s.reached.iconOpenClicks;
+            const bool removed = box.value() == 1;
+            const Positions now = s.positions();
+            s.check(now == (removed ? RemovedLayout : PresentLayout) &&
+                        s.form->Image4.visible() != removed,
+                    "Icon Open applies the layout it names", text(now));
+        };
     }
     s.lastForm1 = f1Widget;
 
@@ -649,6 +682,8 @@ void Session::checkRules() {
     Form2* f2 = s.owner->form2();
     if (!f2 && s.palette)
         s.checkStore(std::nullopt, s.palette);
+    if (f2 && !s.palette)
+        ++s.reached.form2Opened;
     s.palette = f2 ? std::optional(s.paletteOf(*f2)) : std::nullopt;
 }
 
@@ -667,10 +702,13 @@ void Session::restart(std::uint32_t variant) {
     Tamper tamper(s, variant);
     std::optional<Positions> expected;
     std::optional<QByteArray> damaged;
-    if (variant % 20 >= 17)
+    if (variant % 20 >= 17) {
         damaged = tamper.damage();
-    else if (variant % 20 >= 12)
+        ++s.reached.damaged;
+    } else if (variant % 20 >= 12) {
         expected = tamper.editByHand();
+        ++s.reached.handEdited;
+    }
     s.start();
     if (expected)
         s.check(s.restored == *expected, "a start reads what the file holds",

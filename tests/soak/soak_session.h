@@ -26,6 +26,8 @@ class Session {
 
     long long rulesChecked() const { return rules_; }
     int restarts() const { return restarts_; }
+    // What the run got to, in a line.
+    std::string reached() const;
 
     struct State;
 
