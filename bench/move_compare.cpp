@@ -5,7 +5,8 @@
 //
 //   move_compare              per-move cost and pixels repainted, one line per figure
 //   move_compare long WHO SEQUENCE MOVES
-//                             resident memory and slowest move after 1,000 and MOVES moves
+//                             resident memory and slowest move (wall and CPU time) after 1,000
+//                             and after MOVES moves
 //                             (WHO: strip, stock or floor; SEQUENCE: inside, icons or across)
 
 #include "main/mdi_form1.h"
@@ -14,17 +15,21 @@
 #include "toolkit/qt_bridge.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMenuBar>
 #include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -103,6 +108,27 @@ class Floor : public QWidget {
     void mouseMoveEvent(QMouseEvent*) override {}
 };
 
+// The floor again, where the strip sits: above the document area in the central widget of a main
+// window with the same menu bar. What it costs beyond the bare floor is the widget tree's.
+class FloorWindow : public QMainWindow {
+  public:
+    FloorWindow() {
+        setWindowTitle(QStringLiteral("Floor in a main window"));
+        addStockMenus(*this);
+        auto* central = new QWidget;
+        auto* layout = new QVBoxLayout(central);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        floor = new Floor;
+        floor->setFixedHeight(29);
+        layout->addWidget(floor);
+        layout->addWidget(new QMdiArea, 1);
+        setCentralWidget(central);
+        resize(593, 471 + menuBar()->sizeHint().height());
+    }
+    Floor* floor;
+};
+
 // Sums, per move, the area of what was repainted in one window: the union of every widget's paint
 // region there, so that a button painted over its toolbar counts once.
 class PaintedArea : public QObject {
@@ -142,6 +168,12 @@ long residentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+double threadCpuMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -152,7 +184,8 @@ struct Subjects {
     std::unique_ptr<MDIForm1> form;
     std::unique_ptr<StockWindow> stock;
     std::unique_ptr<Floor> floor;
-    Target strip{}, toolbar{}, idle{};
+    std::unique_ptr<FloorWindow> nested;
+    Target strip{}, toolbar{}, idle{}, idleInWindow{};
 
     explicit Subjects(bool withStrip = true, bool withStock = true, bool withFloor = true) {
         if (withStrip) {
@@ -177,6 +210,10 @@ struct Subjects {
             (void)QTest::qWaitForWindowExposed(floor.get());
             // The same points as the strip's, so that the floor pays for the same deliveries.
             idle = {floor.get(), QPoint(17, 16), QPoint(36, 16), floor->width()};
+            nested = std::make_unique<FloorWindow>();
+            nested->show();
+            (void)QTest::qWaitForWindowExposed(nested.get());
+            idleInWindow = {nested->floor, QPoint(17, 16), QPoint(36, 16), nested->floor->width()};
         }
         QTest::qWait(200);
     }
@@ -208,25 +245,31 @@ int compare() {
     const Sequence sequences[] = {Sequence::Inside, Sequence::Icons, Sequence::Across};
     constexpr int Rounds = 61, MovesPerRound = 800;
     for (Sequence sequence : sequences) {
-        Mover movers[] = {{s.strip, sequence}, {s.toolbar, sequence}, {s.idle, sequence}};
-        std::vector<double> perMove[3];
+        Mover movers[] = {{s.strip, sequence},
+                          {s.toolbar, sequence},
+                          {s.idle, sequence},
+                          {s.idleInWindow, sequence}};
+        constexpr int Count = 4;
+        std::vector<double> perMove[Count];
         for (int round = -1; round < Rounds; ++round) { // round -1 warms up
-            for (int k = 0; k < 3; ++k) {
-                Mover& m = movers[(k + round + 3) % 3];
+            for (int k = 0; k < Count; ++k) {
+                const int who = (k + round + Count) % Count; // each round starts with another
                 const auto start = Clock::now();
                 for (int i = 0; i < MovesPerRound; ++i)
-                    m.step();
+                    movers[who].step();
                 const std::chrono::duration<double, std::micro> took = Clock::now() - start;
                 if (round >= 0)
-                    perMove[(k + round + 3) % 3].push_back(took.count() / MovesPerRound);
+                    perMove[who].push_back(took.count() / MovesPerRound);
             }
         }
         const double strip = median(perMove[0]), stock = median(perMove[1]),
-                     floor = median(perMove[2]);
+                     floor = median(perMove[2]), inWindow = median(perMove[3]);
         const std::string what = std::string("move ") + phraseOf(sequence);
         figure(what + ", whole move (us)", strip, stock);
         figure(what + ", delivery floor (us)", floor, floor);
         figure(what + ", cost above the floor (us)", strip - floor, stock - floor);
+        figure(what + ", floor inside a main window (us)", inWindow, inWindow);
+        figure(what + ", cost above that floor (us)", strip - inWindow, stock - inWindow);
 
         // Pixels, in a pass of its own: the counting is not part of the timed moves.
         qint64 pixels[2];
@@ -265,20 +308,26 @@ int longRun(const std::string& who, const std::string& sequenceName, long moves)
     Mover m(who == "strip" ? s.strip : who == "stock" ? s.toolbar : s.idle, sequence);
     for (int i = 0; i < 100; ++i) // the first hover of a run loads what every later one uses
         m.step();
-    double slowest = 0;
+    // Wall time says what the user waits; the thread's own CPU time leaves out the moments the
+    // machine ran something else, which on a shared machine are most of the long ones.
+    double slowest = 0, slowestCpu = 0;
     long rssAt1000 = 0;
-    double slowestAt1000 = 0;
+    double slowestAt1000 = 0, slowestCpuAt1000 = 0;
     for (long i = 1; i <= moves; ++i) {
+        const double cpuStart = threadCpuMicroseconds();
         const auto start = Clock::now();
         m.step();
         const std::chrono::duration<double, std::micro> took = Clock::now() - start;
         slowest = std::max(slowest, took.count());
+        slowestCpu = std::max(slowestCpu, threadCpuMicroseconds() - cpuStart);
         if (i == 1000) {
             rssAt1000 = residentKiB();
             slowestAt1000 = slowest;
+            slowestCpuAt1000 = slowestCpu;
         }
     }
-    std::printf("%ld %.1f %ld %.1f\n", rssAt1000, slowestAt1000, residentKiB(), slowest);
+    std::printf("%ld %.1f %.1f %ld %.1f %.1f\n", rssAt1000, slowestAt1000, slowestCpuAt1000,
+                residentKiB(), slowest, slowestCpu);
     return 0;
 }
 

@@ -19,22 +19,27 @@ constexpr int BottomHeight = 24;
 
 } // namespace
 
-StockWindow::StockWindow() {
-    setWindowTitle(QStringLiteral("Stock toolbar"));
-    menuBar()->setNativeMenuBar(false);
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+void addStockMenus(QMainWindow& window) {
+    QMenuBar* menuBar = window.menuBar();
+    menuBar->setNativeMenuBar(false);
+    QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("Open"));
     file->addAction(QStringLiteral("&New"));
     file->addAction(QStringLiteral("&Save"));
     file->addAction(QStringLiteral("Print"));
     file->addSeparator();
     file->addAction(QStringLiteral("Exit"));
-    QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
+    QMenu* view = menuBar->addMenu(QStringLiteral("View"));
     QAction* hide = view->addAction(QStringLiteral("&Hide Toolbar"));
     hide->setCheckable(true);
     hide->setChecked(true);
-    menuBar()->addAction(QStringLiteral("&Palet Color"));
-    menuBar()->addAction(QStringLiteral("&About"));
+    menuBar->addAction(QStringLiteral("&Palet Color"));
+    menuBar->addAction(QStringLiteral("&About"));
+}
+
+StockWindow::StockWindow() {
+    setWindowTitle(QStringLiteral("Stock toolbar"));
+    addStockMenus(*this);
 
     strip_ = addToolBar(QStringLiteral("Strip"));
     strip_->setMovable(false);

@@ -10,6 +10,9 @@
 class QToolBar;
 class QToolButton;
 
+// The program's menu bar, built of stock menus and actions.
+void addStockMenus(QMainWindow& window);
+
 class StockWindow : public QMainWindow {
   public:
     StockWindow();
