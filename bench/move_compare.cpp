@@ -268,7 +268,7 @@ int compare() {
         figure(what + ", whole move (us)", strip, stock);
         figure(what + ", delivery floor (us)", floor, floor);
         figure(what + ", cost above the floor (us)", strip - floor, stock - floor);
-        figure(what + ", floor inside a main window (us)", inWindow, inWindow);
+        figure(what + ", floor inside a stock main window (us)", inWindow, inWindow);
         figure(what + ", cost above that floor (us)", strip - inWindow, stock - inWindow);
 
         // Pixels, in a pass of its own: the counting is not part of the timed moves.

@@ -231,6 +231,22 @@ class FeedbackTest : public QObject {
             QVERIFY2(delivered.isEmpty(), qPrintable(delivered.join(", ")));
     }
 
+    // A move that enters through the window system, as a real pointer's does, is handed to the
+    // strip and to nothing else: no hover event for the main window on top of it.
+    void aMoveIsDeliveredOnce() {
+        ShownForm s;
+        QWidget* window = tk::widgetOf(s.form->window);
+        const QPoint at = s.pane()->mapTo(window, ShownForm::spot("Image4"));
+        QTest::mouseMove(window->windowHandle(), at);
+        settle();
+        EventCounter counter;
+        QTest::mouseMove(window->windowHandle(), at + QPoint(1, 0));
+        QCOMPARE(s.visibleFrame(), 0);
+        const QList<QPair<QObject*, QEvent::Type>> once = {
+            {window->windowHandle(), QEvent::MouseMove}, {s.pane(), QEvent::MouseMove}};
+        QVERIFY2(counter.deliveries == once, qPrintable(counter.seen.join(", ")));
+    }
+
     // Long use must not make the program hold more memory: nothing is kept per move or per paint.
     void manyMovesHoldNoMemory() {
         ShownForm s;

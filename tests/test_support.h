@@ -131,9 +131,11 @@ class EventCounter : public QObject {
     EventCounter() { QCoreApplication::instance()->installEventFilter(this); }
     ~EventCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
     QStringList seen; // "Receiver's class: event type", in order
+    QList<QPair<QObject*, QEvent::Type>> deliveries;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        deliveries.append({watched, event->type()});
         seen << QStringLiteral("%1: %2")
                     .arg(QString::fromLatin1(watched->metaObject()->className()))
                     .arg(int(event->type()));

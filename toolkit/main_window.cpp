@@ -82,6 +82,9 @@ class PictureToolbar : public QToolBar {
 struct MainWindow::Impl : QMainWindow {
     explicit Impl(MainWindow& owner) : window(owner) {
         setContextMenuPolicy(Qt::PreventContextMenu);
+        // QMainWindow tracks hover only to set the cursor over dock separators, and this window
+        // has none: without it a pointer move is not delivered a second time, as a hover event.
+        setAttribute(Qt::WA_Hover, false);
         auto* central = new QWidget;
         layout = new QVBoxLayout(central);
         layout->setContentsMargins(0, 0, 0, 0);
