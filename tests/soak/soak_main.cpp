@@ -4,6 +4,7 @@
 //
 //   soak_test [--events N] [--start V] [--shrink-seconds S]   a random run
 //   soak_test --replay FILE...                                 sequences kept from earlier failures
+//   soak_test --planted-rule ...                               with a rule that use breaks
 
 #include "soak_event.h"
 #include "soak_session.h"
@@ -21,6 +22,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+bool plantedRule = false; // --planted-rule: a rule ordinary use breaks, to check the shrinking
+
 struct Outcome {
     std::size_t failedAt = 0; // index of the event after which a rule broke
     std::string rule;
@@ -34,7 +37,7 @@ std::string ruleOf(const std::string& message) {
 
 // Runs the events on a fresh program; the first failure, if any.
 std::optional<Outcome> run(const std::vector<soak::Event>& events, long long* rules = nullptr) {
-    soak::Session session;
+    soak::Session session(plantedRule);
     std::optional<Outcome> failed;
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (auto message = session.step(events[i])) {
@@ -124,13 +127,15 @@ int main(int argc, char** argv) {
             start = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--shrink-seconds" && hasValue) {
             shrinkSeconds = std::strtol(argv[++i], nullptr, 10);
+        } else if (arg == "--planted-rule") {
+            plantedRule = true;
         } else if (arg == "--replay") {
             while (i + 1 < argc)
                 replays.emplace_back(argv[++i]);
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--events N] [--start V] [--shrink-seconds S] | --replay "
-                         "FILE...\n",
+                         "usage: %s [--planted-rule] [--events N] [--start V] [--shrink-seconds "
+                         "S] | [--planted-rule] --replay FILE...\n",
                          argv[0]);
             return 2;
         }
@@ -147,7 +152,7 @@ int main(int argc, char** argv) {
     std::string reached;
     std::optional<Outcome> failed;
     {
-        soak::Session session;
+        soak::Session session(plantedRule);
         for (unsigned long long i = 0; i < count; ++i) {
             const soak::Event event = soak::randomEvent(random);
             if (auto message = session.step(event)) {

@@ -494,7 +494,7 @@ void SoakModal::popupMenu(tk::Menu& menu) {
     }
 }
 
-Session::Session() : state_(std::make_unique<State>()) {
+Session::Session(bool plantedRule) : state_(std::make_unique<State>()), plantedRule_(plantedRule) {
     state_->rules = &rules_;
     qputenv("XDG_CONFIG_HOME", state_->home.path().toUtf8());
     tk::Application::instance().setModalHost(&state_->modal);
@@ -682,6 +682,9 @@ void Session::checkRules() {
     Form2* f2 = s.owner->form2();
     if (!f2 && s.palette)
         s.checkStore(std::nullopt, s.palette);
+    if (plantedRule_)
+        s.check(!(f2 && !f.Picture1.visible()),
+                "planted: the palette dialog is never open while the strip is hidden");
     if (f2 && !s.palette)
         ++s.reached.form2Opened;
     s.palette = f2 ? std::optional(s.paletteOf(*f2)) : std::nullopt;

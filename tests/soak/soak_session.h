@@ -16,7 +16,8 @@ using Positions = std::array<float, 22>; // the strip's coordinates in key-table
 
 class Session {
   public:
-    Session();
+    // A planted rule is one that ordinary use breaks, for checking the soak's own failure path.
+    explicit Session(bool plantedRule = false);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -37,6 +38,7 @@ class Session {
     void restart(std::uint32_t variant);
 
     std::unique_ptr<State> state_;
+    bool plantedRule_;
     long long rules_ = 0;
     int restarts_ = 0;
 };
