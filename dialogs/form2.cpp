@@ -58,11 +58,29 @@ std::string reasonOf(std::exception_ptr failure) {
     }
 }
 
+// What a screen reader says of a swatch: its place and its colour as #RRGGBB.
+std::string swatchName(int k, tk::Colour colour) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string name = "Swatch " + std::to_string(k) + ", #";
+    for (int shift : {0, 8, 16}) {
+        const unsigned byte = (colour >> shift) & 0xFF;
+        name += Hex[byte >> 4];
+        name += Hex[byte & 0xF];
+    }
+    return name;
+}
+
+// The swatches are one tab stop; the arrow keys move through the 8 x 8 grid.
 std::vector<std::unique_ptr<tk::PictureBox>> makePictureColor(tk::Frame& frame) {
     std::vector<std::unique_ptr<tk::PictureBox>> swatches;
-    for (int k = 0; k < static_cast<int>(SwatchColours.size()); ++k)
-        swatches.push_back(std::make_unique<tk::PictureBox>(frame, swatchPlacement(k),
-                                                            SwatchColours[std::size_t(k)]));
+    std::vector<tk::PictureBox*> grid;
+    for (int k = 0; k < static_cast<int>(SwatchColours.size()); ++k) {
+        const tk::Colour colour = SwatchColours[std::size_t(k)];
+        swatches.push_back(std::make_unique<tk::PictureBox>(frame, swatchPlacement(k), colour));
+        swatches.back()->setAccessibleName(swatchName(k, colour));
+        grid.push_back(swatches.back().get());
+    }
+    tk::groupAsGrid(grid, 8);
     return swatches;
 }
 
@@ -83,8 +101,13 @@ Form2::Form2(MDIForm1& main)
     for (int k = 0; k < static_cast<int>(pictureColor_.size()); ++k)
         PictureColor(k).onClick = [this, k] { PictureColor_Click(k); };
     Text1.onClick = [this] { Text1_Click(); };
+    // Space and Enter in the sample are text; its context menu offers the picker to the keyboard.
+    Text1.setContextCommand("Sample Co&lor...");
+    Text1.onContextCommand = [this] { Text1_Click(); };
     Command1.onClick = [this] { Command1_Click(); };
     Label1.onClick = [this] { Label1_Click(); };
+    Label1.setTabStop(true);
+    Label1.setAccessibleName("Hide Preview");
     Command2.onClick = [this] { Command2_Click(); };
 }
 

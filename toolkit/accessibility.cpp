@@ -1,6 +1,8 @@
 #include "toolkit/accessibility.h"
 
+#include "toolkit/control_accessible.h"
 #include "toolkit/pane_accessible.h"
+#include "toolkit/qt_controls.h"
 #include "toolkit/qt_pane.h"
 
 #include <QWidget>
@@ -10,6 +12,8 @@ namespace tk {
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (PicturePane* pane = paneOf(object))
         return new PaneAccessible(static_cast<QWidget*>(object), *pane);
+    if (auto* pressable = dynamic_cast<PressableWidget*>(object))
+        return new ControlAccessible(static_cast<QWidget*>(object), *pressable);
     return nullptr;
 }
 

@@ -6,16 +6,22 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace tk {
 
@@ -44,12 +50,36 @@ void fire(const std::function<void()>& handler) {
         run();
 }
 
-// A left button that goes down and comes up again inside the widget is a Click.
+bool isPressKey(const QKeyEvent* event) {
+    const int key = event->key();
+    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The keyboard focus, drawn inside the control's border so that it shows on any colour.
+void drawFocus(QWidget& widget, QPainter& painter) {
+    if (!widget.hasFocus())
+        return;
+    const QRect inner = widget.rect().adjusted(2, 2, -3, -3);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(inner);
+    painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    painter.drawRect(inner);
+}
+
+// A left button that goes down and comes up again inside the widget is a Click. Made button-like,
+// the control is a button for assistive technology too, and Space or Enter click it while it has
+// the focus.
 template <typename Base> class Clickable : public Base {
   public:
     template <typename... Args>
     explicit Clickable(std::function<void()>& click, Args&&... args)
         : Base(std::forward<Args>(args)...), click_(click) {}
+
+    void setButtonLike(bool buttonLike) { buttonLike_ = buttonLike; }
+    bool buttonLike() const { return buttonLike_; }
+    void click() { fire(click_); }
 
   protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -65,10 +95,31 @@ template <typename Base> class Clickable : public Base {
         if (click)
             fire(click_);
     }
+    // As a button does: the click comes when the key comes up; a held key's repeats do nothing.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!buttonLike_ || !isPressKey(event))
+            return Base::keyPressEvent(event);
+        if (!event->isAutoRepeat())
+            keyHeld_ = true;
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (!buttonLike_ || !isPressKey(event))
+            return Base::keyReleaseEvent(event);
+        if (event->isAutoRepeat() || !keyHeld_)
+            return;
+        keyHeld_ = false;
+        fire(click_);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        keyHeld_ = false;
+        Base::focusOutEvent(event);
+    }
 
   private:
     std::function<void()>& click_;
     bool pressed_ = false;
+    bool buttonLike_ = false;
+    bool keyHeld_ = false;
 };
 
 class CheckWidget : public QCheckBox {
@@ -91,6 +142,17 @@ class CheckWidget : public QCheckBox {
     void nextCheckState() override {
         setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     }
+
+    // The whole rectangle answers, not only the box and the caption's text.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+class ButtonWidget : public QPushButton {
+  public:
+    explicit ButtonWidget(const QString& caption) : QPushButton(caption) {}
+
+  protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 // A group box drawn the way desktops draw one: an etched outline round the whole box, broken on
@@ -138,8 +200,11 @@ class FrameWidget : public QGroupBox {
 
 class TextWidget : public Clickable<QLineEdit> {
   public:
-    TextWidget(std::function<void()>& click, const Colour& backColor, const QString& text)
-        : Clickable<QLineEdit>(click, text), backColor_(backColor) {}
+    TextWidget(std::function<void()>& click, std::function<void()>& command,
+               const Colour& backColor, const QString& text)
+        : Clickable<QLineEdit>(click, text), command_(command), backColor_(backColor) {}
+
+    QString commandCaption;
 
     // System colours are resolved from the container's palette each time, so the box follows the
     // desktop theme.
@@ -160,11 +225,43 @@ class TextWidget : public Clickable<QLineEdit> {
         QLineEdit::paintEvent(event);
     }
 
+    void keyPressEvent(QKeyEvent* event) override {
+        // Alt with a letter that no control of the window takes is a missed access key, not text.
+        const auto modifiers = event->modifiers();
+        if ((modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) &&
+            !event->text().isEmpty()) {
+            event->ignore();
+            return;
+        }
+        // Shift+F10 opens the context menu, as the Menu key does.
+        if (event->key() == Qt::Key_F10 && (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+            const QPoint at = cursorRect().bottomLeft();
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+            contextMenuEvent(&menu);
+            return;
+        }
+        Clickable<QLineEdit>::keyPressEvent(event);
+    }
+
+    // The editing commands, and below them the control's own command where it has one. The menu
+    // runs without a loop of its own, so that nothing waits inside this event for it to close.
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        QMenu* menu = createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (!commandCaption.isEmpty()) {
+            menu->addSeparator();
+            QAction* command = menu->addAction(commandCaption);
+            connect(command, &QAction::triggered, this, [this] { fire(command_); });
+        }
+        menu->popup(event->globalPos());
+    }
+
   private:
+    std::function<void()>& command_;
     const Colour& backColor_;
 };
 
-class PictureWidget : public Clickable<QFrame> {
+class PictureWidget : public Clickable<QFrame>, public PressableWidget {
   public:
     PictureWidget(std::function<void()>& click, const Colour& backColor)
         : Clickable<QFrame>(click), backColor_(backColor) {
@@ -172,16 +269,88 @@ class PictureWidget : public Clickable<QFrame> {
         setLineWidth(1);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
+    bool actsAsButton() const override { return buttonLike(); }
+    void press() override { click(); }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), resolveColour(backColor_, palette()));
         drawFrame(&painter);
+        drawFocus(*this, painter);
     }
 
   private:
     const Colour& backColor_;
+};
+
+// Picture boxes as one tab stop: the focus roves over them with the arrow keys, row by row.
+class GridKeys : public QObject {
+  public:
+    GridKeys(std::vector<QWidget*> cells, int columns)
+        : QObject(cells.front()), columns_(std::max(1, columns)) {
+        for (QWidget* cell : cells) {
+            cells_.emplace_back(cell);
+            cell->setFocusPolicy(Qt::NoFocus);
+            cell->installEventFilter(this);
+        }
+        cells.front()->setFocusPolicy(Qt::TabFocus);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto at = std::find(cells_.begin(), cells_.end(), watched);
+        if (at == cells_.end())
+            return false;
+        const int index = int(at - cells_.begin());
+        if (event->type() == QEvent::MouseButtonPress) {
+            // The next Tab comes back to the swatch last chosen, by pointer or by key.
+            moveTo(index, false);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        const int count = int(cells_.size());
+        const int column = index % columns_;
+        int next = index;
+        switch (key->key()) {
+        case Qt::Key_Left:
+            next = column > 0 ? index - 1 : index;
+            break;
+        case Qt::Key_Right:
+            next = column < columns_ - 1 && index + 1 < count ? index + 1 : index;
+            break;
+        case Qt::Key_Up:
+            next = index >= columns_ ? index - columns_ : index;
+            break;
+        case Qt::Key_Down:
+            next = index + columns_ < count ? index + columns_ : index;
+            break;
+        default:
+            return false;
+        }
+        moveTo(next, true);
+        return true;
+    }
+
+  private:
+    void moveTo(int index, bool focus) {
+        QWidget* cell = cells_[std::size_t(index)];
+        if (!cell)
+            return;
+        for (const QPointer<QWidget>& other : cells_)
+            if (other && other != cell)
+                other->setFocusPolicy(Qt::NoFocus);
+        cell->setFocusPolicy(Qt::TabFocus);
+        if (focus)
+            cell->setFocus(Qt::OtherFocusReason);
+    }
+
+    std::vector<QPointer<QWidget>> cells_;
+    int columns_;
 };
 
 template <typename W> W* as(const std::unique_ptr<Control::Impl>& impl) {
@@ -189,6 +358,25 @@ template <typename W> W* as(const std::unique_ptr<Control::Impl>& impl) {
 }
 
 } // namespace
+
+class LabelWidget : public Clickable<QLabel>, public PressableWidget {
+    // A class of its own, so that assistive technology asks the toolkit about it, not the
+    // description every label gets.
+    Q_OBJECT
+
+  public:
+    LabelWidget(std::function<void()>& click, const QString& caption)
+        : Clickable<QLabel>(click, caption) {}
+    bool actsAsButton() const override { return buttonLike(); }
+    void press() override { click(); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        drawFocus(*this, painter);
+    }
+};
 
 // Control
 
@@ -206,6 +394,11 @@ bool Control::enabled() const {
 void Control::setEnabled(bool enabled) {
     if (impl_->widget)
         impl_->widget->setEnabled(enabled);
+}
+
+void Control::setAccessibleName(std::string_view name) {
+    if (impl_->widget)
+        impl_->widget->setAccessibleName(toQString(name));
 }
 
 QWidget* widgetOf(Control& control) {
@@ -268,7 +461,7 @@ void CheckBox::setValue(int value) {
 // PushButton
 
 PushButton::PushButton(Container& parent, std::string_view caption, Placement placement)
-    : Control(placement, adopt(new QPushButton(toQString(caption)), parent, placement)) {
+    : Control(placement, adopt(new ButtonWidget(toQString(caption)), parent, placement)) {
     auto* button = as<QPushButton>(impl_);
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -284,8 +477,14 @@ std::string PushButton::caption() const {
 
 TextBox::TextBox(Container& parent, std::string_view text, Placement placement)
     : Control(placement,
-              adopt(new TextWidget(onClick, backColor_, toQString(text)), parent, placement)) {
+              adopt(new TextWidget(onClick, onContextCommand, backColor_, toQString(text)), parent,
+                    placement)) {
     as<TextWidget>(impl_)->follow();
+}
+
+void TextBox::setContextCommand(std::string_view caption) {
+    if (auto* edit = as<TextWidget>(impl_))
+        edit->commandCaption = toQString(caption);
 }
 
 std::string TextBox::text() const {
@@ -358,8 +557,7 @@ void PictureBox::setBackColor(Colour colour) {
 // TextLabel
 
 TextLabel::TextLabel(Container& parent, std::string_view caption, Placement placement)
-    : Control(placement,
-              adopt(new Clickable<QLabel>(onClick, toQString(caption)), parent, placement)) {
+    : Control(placement, adopt(new LabelWidget(onClick, toQString(caption)), parent, placement)) {
     auto* label = as<QLabel>(impl_);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -371,6 +569,26 @@ std::string TextLabel::caption() const {
     return label ? label->text().toStdString() : std::string();
 }
 
+void TextLabel::setTabStop(bool tabStop) {
+    if (auto* label = as<LabelWidget>(impl_)) {
+        label->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
+        label->setButtonLike(tabStop);
+    }
+}
+
+void groupAsGrid(const std::vector<PictureBox*>& boxes, int columns) {
+    std::vector<QWidget*> cells;
+    for (PictureBox* box : boxes) {
+        auto* cell = static_cast<PictureWidget*>(box->impl().widget.data());
+        if (!cell)
+            return;
+        cell->setButtonLike(true);
+        cells.push_back(cell);
+    }
+    if (!cells.empty())
+        new GridKeys(std::move(cells), columns);
+}
+
 // ColourPicker
 
 void ColourPicker::ShowColor() {
@@ -379,3 +597,5 @@ void ColourPicker::ShowColor() {
 }
 
 } // namespace tk
+
+#include "controls.moc"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tk {
 
@@ -26,6 +27,8 @@ class Control {
     const Placement& placement() const { return placement_; }
     bool enabled() const;
     void setEnabled(bool enabled);
+    // What assistive technology calls the control where its caption does not say it.
+    void setAccessibleName(std::string_view name);
 
     struct Impl;
     Impl& impl() { return *impl_; }
@@ -87,6 +90,10 @@ class TextBox : public Control {
     void setFontBold(bool bold);
     // A left click in the box.
     std::function<void()> onClick;
+    // An entry of the box's context menu (the right button, the Menu key or Shift+F10) below the
+    // editing commands; an empty caption offers none.
+    void setContextCommand(std::string_view caption);
+    std::function<void()> onContextCommand;
 
   private:
     Colour backColor_ = SysColour::WindowBackground;
@@ -104,12 +111,19 @@ class PictureBox : public Control {
     Colour backColor_;
 };
 
+// Picture boxes that act as one control for the keyboard, each a button for assistive technology:
+// a single tab stop, the arrow keys moving the focus between them in rows of `columns`, Space or
+// Enter clicking the focused one as the left button does. The focus is drawn inside the border.
+void groupAsGrid(const std::vector<PictureBox*>& boxes, int columns);
+
 // Static text that wraps at its width and can be clicked.
 class TextLabel : public Control {
   public:
     TextLabel(Container& parent, std::string_view caption, Placement placement);
     std::string caption() const;
     std::function<void()> onClick;
+    // A tab stop is a button for the keyboard and assistive technology: Space or Enter click it.
+    void setTabStop(bool tabStop);
 };
 
 // The desktop's colour picker as a component of a window; it draws nothing on the window.

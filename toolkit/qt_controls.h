@@ -20,6 +20,16 @@ struct Control::Impl {
     QPointer<QWidget> widget;
 };
 
+// A control's widget that assistive technology may see as a button, pressed as a click.
+class PressableWidget {
+  public:
+    virtual bool actsAsButton() const = 0;
+    virtual void press() = 0;
+
+  protected:
+    ~PressableWidget() = default;
+};
+
 QWidget* widgetOf(Window& window);
 QWidget* widgetOf(Control& control);
 

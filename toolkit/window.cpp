@@ -134,6 +134,10 @@ void Window::showModeless(MainWindow& owner) {
     case Impl::State::Closed:
         return;
     case Impl::State::Open:
+        // A minimised dialog comes back as well: raising alone would leave it an icon.
+        if (w->isMinimized())
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
         w->raise();
         w->activateWindow();
         return;
