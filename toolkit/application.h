@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/modal.h"
 #include "toolkit/identity.h"
+#include "toolkit/modal.h"
 
 #include <memory>
 #include <string>
