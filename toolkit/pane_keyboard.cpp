@@ -82,9 +82,11 @@ bool PaneKeyboard::handle(QEvent* event) {
         return false;
     }
     case QEvent::Hide:
+        // Hidden with its minimised window, the focus shows again when the window comes back;
+        // hidden by the program, the strip is gone until it is shown and tabbed into again.
         releaseHeld(false);
+        restore_ = event->spontaneous() && (restore_ || shown_);
         hide();
-        restore_ = false;
         return false;
     default:
         return false;

@@ -131,9 +131,16 @@ e2e_start_display() {
     export XDG_DATA_HOME=$E2E_TMP/data
     export XDG_RUNTIME_DIR=$E2E_TMP/runtime
     export XAUTHORITY=$E2E_TMP/home/.Xauthority
+    local bus=${DBUS_SESSION_BUS_ADDRESS:-}
     unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
         QT_AUTO_SCREEN_SCALE_FACTOR QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME
     export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1
+    # A scenario for assistive technology runs on its own session bus with the accessibility bus
+    # up (tests/with_a11y_bus.sh), and the program talks to it.
+    if [[ -n ${E2E_ACCESSIBILITY:-} && -n $bus ]]; then
+        unset NO_AT_BRIDGE
+        export DBUS_SESSION_BUS_ADDRESS=$bus QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    fi
 
     Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp \
         3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
@@ -215,6 +222,7 @@ e2e_wait_new_window() {
     return 1
 }
 
+e2e_active_is() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
 e2e_window_shown() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 e2e_window_gone() { ! e2e_window_shown "$1"; }
 

@@ -1,0 +1,94 @@
+#!/usr/bin/python3
+"""What a screen reader sees of the running program, through the accessibility bus.
+
+usage: atspi_client.py strip | toolbar | press NAME | text TEXT
+  strip    the strip's tool bar and its children, one a line: role|name|x y w h
+  toolbar  the names of the bottom toolbar's shown push buttons, one a line
+  press    runs the "Press" action of the strip's child NAME
+  text     succeeds once some object of the program is named TEXT or shows it
+"""
+import sys
+import time
+
+import pyatspi
+
+PATIENCE = 10
+
+
+def program():
+    deadline = time.time() + PATIENCE
+    while time.time() < deadline:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name.lower() == "tessavine":
+                return app
+        time.sleep(0.2)
+    sys.exit("no application named Tessavine on the accessibility bus")
+
+
+def walk(node, depth=0):
+    yield node
+    if depth > 12:
+        return
+    for child in node:
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def tool_bars(app):
+    return [n for n in walk(app) if n.getRole() == pyatspi.ROLE_TOOL_BAR]
+
+
+def strip(app):
+    deadline = time.time() + PATIENCE
+    while time.time() < deadline:
+        for bar in tool_bars(app):
+            if bar.name == "Toolbar":
+                return bar
+        time.sleep(0.2)
+    sys.exit("no tool bar named Toolbar")
+
+
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return f"{e.x} {e.y} {e.width} {e.height}"
+
+
+def main():
+    mode = sys.argv[1]
+    app = program()
+    if mode == "strip":
+        bar = strip(app)
+        print(f"{bar.getRoleName()}|{bar.name}|{extents(bar)}")
+        for child in bar:
+            print(f"{child.getRoleName()}|{child.name}|{extents(child)}")
+    elif mode == "toolbar":
+        for bar in tool_bars(app):
+            if bar.name != "Toolbar":
+                for child in bar:
+                    # The toolbar's own overflow button stays hidden at this width.
+                    showing = child.getState().contains(pyatspi.STATE_SHOWING)
+                    if child.getRole() == pyatspi.ROLE_PUSH_BUTTON and showing:
+                        print(child.name)
+    elif mode == "press":
+        for child in strip(app):
+            if child.name == sys.argv[2]:
+                action = child.queryAction()
+                for i in range(action.nActions):
+                    if action.getName(i).lower() == "press":
+                        action.doAction(i)
+                        return
+                sys.exit(f"{sys.argv[2]} has no Press action")
+        sys.exit(f"the strip has no child named {sys.argv[2]}")
+    elif mode == "text":
+        deadline = time.time() + PATIENCE
+        while time.time() < deadline:
+            for node in walk(program()):
+                if node.name == sys.argv[2]:
+                    return
+            time.sleep(0.3)
+        sys.exit(f"nothing of the program is named {sys.argv[2]!r}")
+    else:
+        sys.exit(__doc__)
+
+
+main()
