@@ -234,9 +234,9 @@ void figure(const std::string& name, double ours, double peers, const char* form
     std::snprintf(a, sizeof a, format, ours);
     std::snprintf(b, sizeof b, format, peers);
     if (peers != 0)
-        std::printf("%-58s %10s %10s %7.2f\n", name.c_str(), a, b, ours / peers);
+        std::printf("%-66s %10s %10s %7.2f\n", name.c_str(), a, b, ours / peers);
     else
-        std::printf("%-58s %10s %10s %7s\n", name.c_str(), a, b, "-");
+        std::printf("%-66s %10s %10s %7s\n", name.c_str(), a, b, "-");
 }
 
 // Alternating rounds of each sequence on the three targets; medians of the per-move means.
