@@ -10,6 +10,9 @@
 #include "soak_session.h"
 #include "toolkit/application.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +116,9 @@ int replay(const std::vector<std::string>& files) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Real widgets, but never on the user's screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     tk::Application app(argc, argv);
     unsigned long long count = 100000;
     unsigned long long start = 1;
