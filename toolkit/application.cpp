@@ -182,8 +182,13 @@ void leaveRoomForTitle(QMessageBox& box) {
     font.setBold(true);
     const QFontMetrics metrics(font);
     const int button = metrics.height() + 8;
-    const int width =
-        metrics.horizontalAdvance(box.windowTitle()) + 4 * button + 2 * metrics.height();
+    // On Wayland Qt draws the title bar itself and centres the title over the whole bar, so the
+    // room its icon and three buttons take on the right is needed on the left as well: "Click
+    // Cut" showed "Tessavin".
+    const bool centredTitle = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const int beside =
+        centredTitle ? 2 * (3 * button + metrics.height()) : 4 * button + 2 * metrics.height();
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + beside;
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;

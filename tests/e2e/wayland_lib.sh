@@ -1,0 +1,192 @@
+# shellcheck shell=bash disable=SC2034 # the variables here are read by the scenarios
+# The helpers of lib.sh on a Wayland desktop: weston, with its X11 backend, fills the test's own
+# Xvfb; the program runs as a native Wayland client; xdotool's pointer and keys reach it through
+# weston; where windows and popups are comes from weston's own scene graph. Window ids are weston's
+# surface ids. A scenario sources this file instead of lib.sh and uses the same calls.
+# shellcheck source=SCRIPTDIR/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+E2E_PLATFORM=wayland
+# Qt draws its own title bar and border on Wayland, inside the window's surface.
+E2E_WL_BORDER=3
+E2E_WL_TITLE=30
+
+e2e_need_tools() {
+    local tool missing=()
+    for tool in Xvfb weston weston-debug xdotool import convert; do
+        command -v "$tool" >/dev/null || missing+=("$tool")
+    done
+    ((${#missing[@]} == 0)) || e2e_die "missing tools: ${missing[*]} (scripts/setup installs them)"
+}
+
+# Private X server with weston filling it; weston takes the window manager's place in lib.sh, so
+# the clean-up ends it before the X server. XDG_RUNTIME_DIR is private (mode 0700) and so is the
+# socket in it.
+e2e_start_display() {
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tessavine-e2e.XXXXXX")
+    mkdir -p "$E2E_TMP/home" "$E2E_TMP/config" "$E2E_TMP/cache" "$E2E_TMP/data" "$E2E_TMP/shots"
+    mkdir -m 700 "$E2E_TMP/runtime"
+    export HOME=$E2E_TMP/home
+    export XDG_CONFIG_HOME=$E2E_TMP/config
+    export XDG_CACHE_HOME=$E2E_TMP/cache
+    export XDG_DATA_HOME=$E2E_TMP/data
+    export XDG_RUNTIME_DIR=$E2E_TMP/runtime
+    export XAUTHORITY=$E2E_TMP/home/.Xauthority
+    unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
+        QT_AUTO_SCREEN_SCALE_FACTOR QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME WAYLAND_SOCKET \
+        QT_WAYLAND_DECORATION QT_WAYLAND_DISABLE_WINDOWDECORATION
+    export QT_QPA_PLATFORM=wayland NO_AT_BRIDGE=1
+
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp \
+        3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    e2e_wait 15 grep -q '^[0-9][0-9]*$' "$E2E_TMP/display" ||
+        e2e_die "Xvfb did not report a display within 15 s (see xvfb.log)"
+    DISPLAY=:$(<"$E2E_TMP/display")
+    export DISPLAY
+
+    export WAYLAND_DISPLAY=tessavine-e2e
+    weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --no-config --use-pixman \
+        --width="$E2E_SCREEN_W" --height="$E2E_SCREEN_H" --idle-time=0 --debug \
+        --log="$E2E_TMP/weston.log" >"$E2E_TMP/weston-stdout.log" 2>&1 &
+    E2E_WM_PID=$!
+    e2e_wait 15 e2e_wl_desktop_ready ||
+        e2e_die "weston showed no desktop within 15 s (see weston.log)$(e2e_wl_weston_said)"
+    # weston moves its pointer by the X pointer's relative motion and stops it at its edges: a
+    # sweep to the far corner and back to 0, 0 lines the two up.
+    xdotool mousemove $((E2E_SCREEN_W - 1)) $((E2E_SCREEN_H - 1))
+    sleep 0.2
+    xdotool mousemove 0 0
+    sleep 0.2
+    e2e_log "weston on display $DISPLAY ready"
+}
+
+e2e_wl_weston_said() { e2e_gone "$E2E_WM_PID" && printf '; weston has exited'; }
+
+# weston's desktop shell has put up its background.
+e2e_wl_desktop_ready() { e2e_wl_scene | grep -q 'background for output'; }
+
+e2e_wl_scene() { timeout 5 weston-debug scene-graph 2>/dev/null; }
+
+# The views on the screen, one a line: "SURFACE ROLE X0 Y0 X1 Y1 TITLE", X1 and Y1 exclusive;
+# TITLE is a top-level window's title (empty for popups and the shell's own views).
+e2e_wl_views() {
+    e2e_wl_scene | awk -v q="'" '
+        /^\tView [0-9]+ \(role / {
+            role = $4; sub(/,$/, "", role)
+            id = ""; title = ""
+            if (match($0, /surface ID [0-9]+/)) id = substr($0, RSTART + 11, RLENGTH - 11)
+            if (match($0, "top-level window " q "[^" q "]*" q))
+                title = substr($0, RSTART + 18, RLENGTH - 19)
+            next
+        }
+        /^\t\tposition: / && id != "" {
+            gsub(/[(),]/, " ")
+            print id, role, $2, $3, $5, $6, title
+            id = ""
+        }'
+}
+
+# e2e_visible_windows PATTERN: surface ids of top-level windows whose title matches PATTERN.
+e2e_visible_windows() {
+    e2e_wl_views | awk -v p="$1" '$2 == "xdg_toplevel" {
+        t = $7; for (i = 8; i <= NF; i++) t = t " " $i
+        if (t ~ p) print $1 }'
+}
+
+e2e_window_shown() { e2e_wl_views | awk -v id="$1" '$1 == id { f = 1 } END { exit !f }'; }
+
+e2e_popups() { e2e_wl_views | awk '$2 == "xdg_popup" { print $1 }'; }
+
+# e2e_geometry SURFACE: "X Y W H" of a top-level window's client area (inside Qt's title bar and
+# border), or of a popup's whole surface.
+e2e_geometry() {
+    e2e_wl_views | awk -v id="$1" -v b="$E2E_WL_BORDER" -v t="$E2E_WL_TITLE" '$1 == id {
+        if ($2 == "xdg_toplevel") print $3 + b, $4 + t, $5 - $3 - 2 * b, $6 - $4 - t - b
+        else print $3, $4, $5 - $3, $6 - $4
+        exit }'
+}
+
+# e2e_frame SURFACE: "X0 Y0 X1 Y1" of the whole window, title bar included, X1 and Y1 exclusive.
+e2e_frame() { e2e_wl_views | awk -v id="$1" '$1 == id { print $3, $4, $5, $6; exit }'; }
+
+e2e_start_program() {
+    E2E_OTHER_WINDOWS=$(e2e_visible_windows '.')
+    "$E2E_PROGRAM" >"$E2E_TMP/program-stdout.log" 2>"$E2E_TMP/program-stderr.log" &
+    E2E_PID=$!
+    E2E_WIN=$(e2e_wait_new_window '^Tessavine$' 20) ||
+        e2e_die "weston shows no window titled exactly 'Tessavine' within 20 s$(e2e_program_said)"
+    e2e_settle
+    e2e_log "main window: surface $E2E_WIN, client area $(e2e_geometry "$E2E_WIN")"
+}
+
+# A press on the window's title bar, left of its title, gives it the keyboard as a user's would.
+e2e_wl_title_bar() {
+    local x0 y0
+    read -r x0 y0 _ < <(e2e_frame "$1")
+    e2e_pointer $((x0 + 40)) $((y0 + 15))
+}
+e2e_focus_main() {
+    e2e_wl_title_bar "$E2E_WIN"
+    e2e_click 1
+    sleep 0.2
+}
+
+# e2e_wl_close_box SURFACE: points at the close box Qt draws at the right of the title bar.
+e2e_wl_close_box() {
+    local y0 x1
+    read -r _ y0 x1 _ < <(e2e_frame "$1")
+    e2e_pointer $((x1 - 17)) $((y0 + 15))
+}
+
+# Closes the main window with its close box and expects the program to end with EXPECTED_STATUS
+# within 15 s.
+e2e_close_main_and_expect_exit() {
+    local expected=${1:-0} status
+    e2e_wl_close_box "$E2E_WIN"
+    e2e_click 1
+    if ! e2e_wait 15 e2e_gone "$E2E_PID"; then
+        e2e_shot "not-closed"
+        e2e_fail "the program did not end within 15 s of a click on its close box"
+        return 1
+    fi
+    wait "$E2E_PID"
+    status=$?
+    E2E_PID=
+    e2e_check "exit status after closing the main window" "$expected" "$status"
+}
+
+# The compositor goes away under the program, as a crashed session's would.
+e2e_display_goes_away() {
+    kill "$E2E_WM_PID"
+    e2e_wait 10 e2e_gone "$E2E_WM_PID" || kill -9 "$E2E_WM_PID"
+    E2E_WM_PID=
+}
+
+# e2e_wl_expect_whole_title WHAT SURFACE: the window's title bar shows its title as wide as the
+# main window's, whose title is the same and has room to spare: Qt centres the title and cuts it
+# off where the title bar's buttons begin. The pointer is parked in a corner first so that its
+# picture stays out of both title bars.
+e2e_wl_expect_whole_title() {
+    local want seen
+    e2e_pointer 0 $((E2E_SCREEN_H - 1))
+    e2e_settle
+    e2e_shot "title-$2"
+    want=$(e2e_wl_title_width "$E2E_WIN")
+    seen=$(e2e_wl_title_width "$2")
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    ((want > 20 && seen >= want - 1)) ||
+        e2e_fail "$1: its title is $seen pixels wide in its title bar, the main window's $want"
+}
+
+# How many columns of the title bar, between the window's icon (22 wide, 5 from the border) and
+# its three buttons (18 wide, 5 apart, the last 8 from the right border), hold title text: from
+# the first to the last column that has a pixel other than the bar's own colour.
+e2e_wl_title_width() {
+    local x0 y0 x1 left w
+    read -r x0 y0 x1 _ < <(e2e_frame "$1")
+    left=$((x0 + E2E_WL_BORDER + 32))
+    w=$((x1 - E2E_WL_BORDER - 77 - left))
+    awk 'NR == 1 { bg = $3 } $3 != bg { if (!n++ || $1 < l) l = $1; if ($1 > r) r = $1 }
+         END { print n ? r - l + 1 : 0 }' "$(e2e_region_pixels "$left" $((y0 + 6)) "$w" 18)"
+}
