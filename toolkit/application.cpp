@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace tk {
 
@@ -65,6 +66,7 @@ struct Application::Impl {
     std::unique_ptr<TerminationSignals> terminationSignals;
     bool inLoop = false;
     bool ending = false;
+    std::optional<int> loopStatus; // once run() has returned
 
     MainWindow* liveMain() const {
         return mainWidget ? main : nullptr;
@@ -111,6 +113,14 @@ Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(
 Application::~Application() {
     if (running == this)
         running = nullptr;
+    // Qt 6.4's Wayland plugin can hang for good while it stops its event threads: the main thread
+    // waits for a reader thread that waits for another reader already gone. Once the loop has
+    // ended, whatever the program keeps is saved and its windows are gone, so it ends here with
+    // the loop's status instead of waiting on that.
+    if (impl_->loopStatus && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(*impl_->loopStatus);
+    }
 }
 
 Application& Application::instance() {
@@ -153,6 +163,7 @@ int Application::run() {
     impl_->inLoop = true;
     const int status = QApplication::exec();
     impl_->inLoop = false;
+    impl_->loopStatus = status;
     return status;
 }
 

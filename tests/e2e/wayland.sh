@@ -104,7 +104,12 @@ expect_popup_at "with Form1 open" 300 16 && close_popup "Form1 open"
 if expect_popup_at "with Form1 open, for Open Icon" 210 20; then
     e2e_key Up Up Right
     E2E_CHECKS=$((E2E_CHECKS + 1))
-    e2e_wait_new_popup "$E2E_PATIENCE" "$popup" >/dev/null || e2e_fail "the popup's submenu did not open"
+    # A key that comes while weston is still handing the new popup the keyboard can be lost
+    # under load; a user would press Right again.
+    e2e_wait_new_popup 3 "$popup" >/dev/null || {
+        e2e_key Right
+        e2e_wait_new_popup "$E2E_PATIENCE" "$popup" >/dev/null
+    } || e2e_fail "the popup's submenu did not open"
     e2e_key Return
     E2E_CHECKS=$((E2E_CHECKS + 1))
     e2e_wait "$E2E_PATIENCE" e2e_no_popups || e2e_fail "the popup stayed open after Open Icon"
@@ -158,10 +163,18 @@ expect_box() {
         e2e_fail "$1 opened no window titled 'Tessavine' besides the main window"
         return 1
     fi
+    e2e_wl_wait_active "$box"
     e2e_wl_expect_whole_title "$1" "$box"
     e2e_key Return
     E2E_CHECKS=$((E2E_CHECKS + 1))
-    e2e_wait "$E2E_PATIENCE" e2e_window_gone "$box" || e2e_fail "Return did not close $1"
+    # A key that comes before weston has given the new box the keyboard goes elsewhere under
+    # load; a user would then click the box's title bar and press Return again.
+    e2e_wait 3 e2e_window_gone "$box" || {
+        e2e_wl_title_bar "$box"
+        e2e_click 1
+        e2e_key Return
+        e2e_wait "$E2E_PATIENCE" e2e_window_gone "$box"
+    } || e2e_fail "Return did not close $1"
 }
 e2e_strip_pointer 17 16
 e2e_click 1

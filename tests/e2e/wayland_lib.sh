@@ -45,9 +45,11 @@ e2e_start_display() {
     DISPLAY=:$(<"$E2E_TMP/display")
     export DISPLAY
 
+    # No on-screen keyboard: it would pop up over the dialogs whenever a text box takes the focus.
+    printf '[core]\nidle-time=0\n\n[input-method]\npath=\n' >"$E2E_TMP/weston.ini"
     export WAYLAND_DISPLAY=tessavine-e2e
-    weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --no-config --use-pixman \
-        --width="$E2E_SCREEN_W" --height="$E2E_SCREEN_H" --idle-time=0 --debug \
+    weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --config="$E2E_TMP/weston.ini" \
+        --use-pixman --width="$E2E_SCREEN_W" --height="$E2E_SCREEN_H" --debug \
         --log="$E2E_TMP/weston.log" >"$E2E_TMP/weston-stdout.log" 2>&1 &
     E2E_WM_PID=$!
     e2e_wait 15 e2e_wl_desktop_ready ||
@@ -129,7 +131,23 @@ e2e_wl_title_bar() {
 e2e_focus_main() {
     e2e_wl_title_bar "$E2E_WIN"
     e2e_click 1
-    sleep 0.2
+    e2e_wl_wait_active "$E2E_WIN"
+}
+
+# e2e_wl_wait_active SURFACE: waits until the window has the keyboard, which Qt shows by drawing
+# its title in black instead of grey; keys sent before then go to the window that had it.
+e2e_wl_wait_active() {
+    e2e_wait "$E2E_PATIENCE" e2e_wl_is_active "$1" ||
+        e2e_log "window $1 did not show itself active within $E2E_PATIENCE s"
+}
+e2e_wl_is_active() {
+    local x0 y0 x1 file
+    read -r x0 y0 x1 _ < <(e2e_frame "$1")
+    [[ -n $x1 ]] || return 1
+    file=$E2E_TMP/active.rgb
+    import -window root -crop "$((x1 - x0 - 2 * E2E_WL_BORDER - 109))x18+$((x0 + E2E_WL_BORDER + 32))+$((y0 + 6))" \
+        -depth 8 rgb:"$file" 2>/dev/null || return 1
+    grep -q '^ 00 00 00$' < <(od -An -v -tx1 -w3 "$file")
 }
 
 # e2e_wl_close_box SURFACE: points at the close box Qt draws at the right of the title bar.
