@@ -32,10 +32,18 @@ expect_frame "end: find" 167 184 "$E2E_FRAME_ORANGE"
 e2e_key Home
 expect_frame "home: cut" 8 25 "$E2E_FRAME_BLUE"
 
-# Space on cut: the message box, closed again from the keyboard; the focus frame comes back.
-e2e_key space
+# Space held on cut: the key repeats, yet nothing opens until it comes up; then the message box,
+# closed again from the keyboard, and the focus frame comes back.
+xdotool keydown space
+sleep 1.2
+E2E_CHECKS=$((E2E_CHECKS + 1))
+if early=$(e2e_wait_new_window '^Tessavine$' 0 "$E2E_WIN"); then
+    e2e_fail "a box opened while Space was still held (window $early)"
+fi
+xdotool keyup space
 E2E_CHECKS=$((E2E_CHECKS + 1))
 if box=$(e2e_wait_new_window '^Tessavine$' "$E2E_PATIENCE" "$E2E_WIN"); then
+    e2e_check "message boxes after one held Space" 1 "$(e2e_visible_windows '^Tessavine$' | grep -cv "^$E2E_WIN\$")"
     e2e_key Return
     E2E_CHECKS=$((E2E_CHECKS + 1))
     e2e_wait "$E2E_PATIENCE" e2e_window_gone "$box" || e2e_fail "Return did not close the \"Click Cut\" box"
