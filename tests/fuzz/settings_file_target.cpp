@@ -23,15 +23,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path freshDirectory() {
+// One directory per process, gone when the process ends; one fresh directory in it per input.
+const fs::path& processDirectory() {
     static const fs::path base = [] {
         const fs::path shm = "/dev/shm";
         std::error_code error;
         const fs::path root = fs::is_directory(shm, error) ? shm : fs::temp_directory_path();
         return root / ("tessavine-fuzz-" + std::to_string(::getpid()));
     }();
+    static const bool cleanedAtExit = std::atexit([] {
+                                          std::error_code error;
+                                          fs::remove_all(processDirectory(), error);
+                                      }) == 0;
+    (void)cleanedAtExit;
+    return base;
+}
+
+fs::path freshDirectory() {
     static unsigned long long count = 0;
-    const fs::path dir = base / std::to_string(count++);
+    const fs::path dir = processDirectory() / std::to_string(count++);
     fs::create_directories(dir);
     return dir;
 }
