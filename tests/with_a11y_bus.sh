@@ -15,6 +15,7 @@ if [[ ${1:-} != --inside ]]; then
     mkdir -p "$tmp/home" "$tmp/config" "$tmp/cache"
     mkdir -m 700 "$tmp/runtime"
     xvfb_pid=
+    # shellcheck disable=SC2317 # run by the EXIT trap
     end() {
         [[ -z $xvfb_pid ]] || { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
         rm -rf "$tmp"
@@ -33,7 +34,8 @@ if [[ ${1:-} != --inside ]]; then
             sleep 0.1
         done
         grep -q '^[0-9][0-9]*$' "$tmp/display" || { echo "with_a11y_bus: Xvfb did not start" >&2; exit 1; }
-        export DISPLAY=:$(<"$tmp/display") QT_QPA_PLATFORM=xcb
+        DISPLAY=:$(<"$tmp/display")
+        export DISPLAY QT_QPA_PLATFORM=xcb
     fi
     dbus-run-session -- bash "${BASH_SOURCE[0]}" --inside "$@" 2> >(grep -v 'Failed to set fd limit' >&2)
     exit $?
