@@ -2,7 +2,8 @@
 # The keyboard alone, with real keys: Tab into the strip and the arrows show each icon's own frame,
 # Space on cut shows "Click Cut", Shift+F10 and the Menu key open the strip's popup under the
 # focused icon, whose access keys reach the customize dialog; the palette's swatches chosen by keys
-# recolour the frames; a minimised dialog comes back when it is asked for again.
+# recolour the frames; a minimised dialog comes back when it is asked for again; the sample's
+# colour picker is in its context menu.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_start "$@"
@@ -129,6 +130,33 @@ if e2e_wait "$E2E_PATIENCE" e2e_window_shown "$form2"; then
     E2E_CHECKS=$((E2E_CHECKS + 1))
     e2e_wait "$E2E_PATIENCE" e2e_active_is "$form2" || e2e_fail "the restored Form2 is not the active window"
     e2e_check "one window Form2" 1 "$(e2e_visible_windows '^Form2$' | wc -l)"
+    # The sample's picker from the keyboard: back to the sample, its context menu from the Menu
+    # key, the entry's access key L. Escape cancels the pick, and the sample takes the picker's
+    # colour as it stands, black.
+    e2e_key shift+Tab Menu
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    if menu=$(e2e_wait_new_popup "$E2E_PATIENCE" ""); then
+        e2e_key l
+        E2E_CHECKS=$((E2E_CHECKS + 1))
+        if picker=$(e2e_wait_new_window '^Select Color$' "$E2E_PATIENCE"); then
+            e2e_wait "$E2E_PATIENCE" e2e_active_is "$picker"
+            e2e_key Escape
+            E2E_CHECKS=$((E2E_CHECKS + 1))
+            e2e_wait "$E2E_PATIENCE" e2e_window_gone "$picker" || e2e_fail "Escape did not close the picker"
+            e2e_wait "$E2E_PATIENCE" e2e_active_is "$form2"
+            e2e_shot sample-picked
+            read -r gx gy _ < <(e2e_geometry "$form2")
+            e2e_check "the sample after a cancelled pick" 000000 "$(e2e_screen_pixel $((gx + 125)) $((gy + 26)))"
+        else
+            e2e_shot no-picker
+            e2e_fail "L in the sample's context menu opened no \"Select Color\" picker"
+            e2e_key Escape
+        fi
+        e2e_window_gone "$menu" || e2e_key Escape
+    else
+        e2e_shot no-context-menu
+        e2e_fail "the Menu key in the sample opened no context menu"
+    fi
     e2e_key alt+o
     e2e_wait "$E2E_PATIENCE" e2e_window_gone "$form2" || e2e_fail "alt+o did not close Form2"
 else
