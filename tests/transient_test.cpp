@@ -1,0 +1,84 @@
+// Popups and message boxes belong to the main window whichever window has the focus, so that a
+// compositor that places windows itself (Wayland) puts them over it: the popup at the pointer, not
+// at the same offset inside the focused dialog.
+
+#include "dialogs/dialog_owner.h"
+#include "strip_fixture.h"
+#include "toolkit/qt_controls.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// The program as main() puts it together, on the desktop's own modal host.
+struct Program : ShownForm {
+    std::unique_ptr<DialogOwner> owner = std::make_unique<DialogOwner>(*form);
+    Program() {
+        tk::Application::instance().setMainWindow(form->window);
+        tk::Application::instance().setModalHost(nullptr);
+    }
+    ~Program() { owner.reset(); }
+    QWindow* mainHandle() const { return tk::widgetOf(form->window)->windowHandle(); }
+
+    // Opens the named dialog and gives it the focus, as a user's click in it would.
+    QWidget* focusDialog(const QString& which) {
+        if (which == "Form1")
+            form->mnuEditToolbar.trigger();
+        else if (which == "Form2")
+            form->mnuPaletColor.trigger();
+        else
+            return tk::widgetOf(form->window);
+        settle();
+        return which == "Form1" ? tk::widgetOf(owner->form1()->window)
+                                : tk::widgetOf(owner->form2()->window);
+    }
+};
+
+} // namespace
+
+class TransientTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void popupsAndBoxesBelongToTheMainWindow_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("main window focused") << "main";
+        QTest::newRow("customize dialog focused") << "Form1";
+        QTest::newRow("palette dialog focused") << "Form2";
+    }
+    void popupsAndBoxesBelongToTheMainWindow() {
+        QFETCH(QString, focused);
+        Program p;
+        QWidget* active = p.focusDialog(focused);
+        active->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), active);
+
+        QWindow* popupParent = nullptr;
+        QTimer::singleShot(200, qApp, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popupParent = popup->windowHandle()->transientParent();
+                popup->close();
+            }
+        });
+        p.form->mnuEditToolbar1.popup();
+        QCOMPARE(popupParent, p.mainHandle());
+
+        QWidget* boxParent = nullptr;
+        QWindow* boxTransient = nullptr;
+        QTimer::singleShot(200, qApp, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                boxParent = box->parentWidget();
+                boxTransient = box->windowHandle()->transientParent();
+                box->close();
+            }
+        });
+        p.form->mnuAbout.trigger();
+        QCOMPARE(boxParent, tk::widgetOf(p.form->window));
+        QCOMPARE(boxTransient, p.mainHandle());
+    }
+};
+
+TESSAVINE_TEST_MAIN(TransientTest)
+#include "transient_test.moc"
