@@ -135,8 +135,12 @@ void Window::showModeless(MainWindow& owner) {
         return;
     case Impl::State::Open:
         // A minimised dialog comes back as well: raising alone would leave it an icon.
-        if (w->isMinimized())
+        if (w->isMinimized()) {
             w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            // Wayland has no request that brings a minimised window back; mapped afresh it is.
+            if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+                w->hide();
+        }
         w->show();
         w->raise();
         w->activateWindow();

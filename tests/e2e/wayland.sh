@@ -123,6 +123,18 @@ expect_separator_at 66 box-checked
 dialog_pointer "$form1" 16 28
 e2e_click 1
 expect_separator_at 86 box-unchecked
+# Minimised with the button Qt draws on its title bar, the dialog comes back with a double-click
+# on the strip: Wayland has no request to restore a window, so the program maps it afresh.
+read -r _ y0 x1 _ < <(e2e_frame "$form1")
+e2e_pointer $((x1 - 8 - 2 * 18 - 2 * 5 - 9)) $((y0 + 15))
+e2e_click 1
+E2E_CHECKS=$((E2E_CHECKS + 1))
+e2e_wait 5 e2e_window_gone "$form1" || e2e_fail "Form1's minimise button left it on the screen"
+e2e_strip_pointer 210 20
+xdotool click --repeat 2 --delay 60 1
+form1=$(e2e_wait_new_window '^Form1$' 10) || e2e_die "a double-click on the strip did not bring the minimised Form1 back"
+e2e_check "one Form1 after bringing it back" 1 "$(e2e_visible_windows '^Form1$' | wc -l)"
+e2e_settle
 dialog_pointer "$form1" 196 100 # "&OK"
 e2e_click 1
 E2E_CHECKS=$((E2E_CHECKS + 1))
