@@ -103,6 +103,8 @@ Form2::Form2(MDIForm1& main)
     Text1.onClick = [this] { Text1_Click(); };
     // Space and Enter in the sample are text; its context menu offers the picker to the keyboard.
     Text1.setContextCommand("Sample Co&lor...");
+    Text1.setAccessibleName("Sample");
+    Picture1.setAccessibleName("Preview");
     Text1.onContextCommand = [this] { Text1_Click(); };
     Command1.onClick = [this] { Command1_Click(); };
     Label1.onClick = [this] { Label1_Click(); };

@@ -149,9 +149,16 @@ class DialogKeysTest : public QObject {
         QCOMPARE(iface->role(), QAccessible::Button);
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(f.Picture1.backColor(), f.PictureColor(swatch).backColor());
-        // The preview is a picture, not a button.
-        QVERIFY(QAccessible::queryAccessibleInterface(tk::widgetOf(f.Picture1))->role() !=
-                QAccessible::Button);
+        // The preview is a picture, not a button; it and the sample are named for what they are.
+        QAccessibleInterface* preview =
+            QAccessible::queryAccessibleInterface(tk::widgetOf(f.Picture1));
+        QCOMPARE(preview->role(), QAccessible::Graphic);
+        QCOMPARE(preview->text(QAccessible::Name), QStringLiteral("Preview"));
+        QVERIFY(!preview->actionInterface() || !preview->actionInterface()->actionNames().contains(
+                                                   QAccessibleActionInterface::pressAction()));
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(tk::widgetOf(f.Text1))->text(QAccessible::Name),
+            QStringLiteral("Sample"));
     }
 
     void arrowLabelFromTheKeyboard() {
