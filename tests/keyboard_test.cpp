@@ -152,6 +152,29 @@ class KeyboardTest : public QObject {
             QCOMPARE(s.modal.messages[0].text, std::string("Click Cut"));
     }
 
+    // The focus frame goes with the window's activation and comes back with it; a strip hidden
+    // and shown again from the View menu waits for the next Tab.
+    void focusFrameFollowsTheWindow() {
+        KeyedForm s;
+        s.play("Tab Right");
+        QCOMPARE(s.visibleFrame(), 1);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(s.visibleFrame(), -1);
+        QWidget* window = tk::widgetOf(s.form->window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_COMPARE(s.visibleFrame(), 1);
+        s.form->mnuHideToolbar.trigger();
+        QCOMPARE(s.visibleFrame(), -1);
+        s.form->mnuHideToolbar.trigger();
+        settle();
+        QCOMPARE(s.visibleFrame(), -1);
+        QVERIFY(!s.form->Picture1.showsFocus());
+    }
+
     // A press whose key never comes up, because the focus went elsewhere, clicks nothing.
     void focusLostWhileHeld() {
         KeyedForm s;
