@@ -106,10 +106,17 @@ if expect_popup_at "with Form1 open, for Open Icon" 210 20; then
     E2E_CHECKS=$((E2E_CHECKS + 1))
     # A key that comes while weston is still handing the new popup the keyboard can be lost
     # under load; a user would press Right again.
-    e2e_wait_new_popup 3 "$popup" >/dev/null || {
+    if sub=$(e2e_wait_new_popup 3 "$popup") || {
         e2e_key Right
-        e2e_wait_new_popup "$E2E_PATIENCE" "$popup" >/dev/null
-    } || e2e_fail "the popup's submenu did not open"
+        sub=$(e2e_wait_new_popup "$E2E_PATIENCE" "$popup")
+    }; then
+        read -r mx _ mw _ < <(e2e_geometry "$popup")
+        read -r sx _ < <(e2e_geometry "$sub")
+        E2E_CHECKS=$((E2E_CHECKS + 1))
+        ((sx >= mx + mw - 10)) || e2e_fail "submenu at x $sx, expected right of the popup (x $mx, width $mw)"
+    else
+        e2e_fail "the popup's submenu did not open"
+    fi
     e2e_key Return
     E2E_CHECKS=$((E2E_CHECKS + 1))
     e2e_wait "$E2E_PATIENCE" e2e_no_popups || e2e_fail "the popup stayed open after Open Icon"
