@@ -1,6 +1,7 @@
 #include "toolkit/application.h"
 
 #include "toolkit/accessibility.h"
+#include "toolkit/fixed_frame.h"
 #include "toolkit/main_window.h"
 #include "toolkit/popup_buttons.h"
 #include "toolkit/qt_bridge.h"
@@ -214,6 +215,7 @@ void DesktopModalHost::messageBox(const std::string& text, int style, const std:
                                                       : QMessageBox::NoIcon,
                     toQString(title), toQString(text), QMessageBox::Ok, anchorWindow());
     leaveRoomForTitle(box);
+    new FixedFrame(box, FixedFrame::Taskbar::Listed); // owned by the box
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

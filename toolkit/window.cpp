@@ -1,5 +1,6 @@
 #include "toolkit/window.h"
 
+#include "toolkit/fixed_frame.h"
 #include "toolkit/qt_bridge.h"
 #include "toolkit/qt_controls.h"
 
@@ -114,6 +115,7 @@ Window::Window(std::string_view caption, Twips clientWidth, Twips clientHeight)
     impl_->clientSize = QSize(toPixels(clientWidth), toPixels(clientHeight));
     impl_->widget->setWindowFlags(DialogFlags);
     impl_->widget->setFixedSize(impl_->clientSize);
+    new FixedFrame(*impl_->widget, FixedFrame::Taskbar::Skipped); // owned by the widget
 }
 
 Window::~Window() {

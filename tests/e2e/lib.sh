@@ -23,6 +23,8 @@ E2E_XVFB_PID=
 E2E_WM_PID=
 E2E_WIN=
 E2E_TMP=
+# The window manager: openbox unless the caller names another that the scenario supports.
+E2E_WM=${E2E_WM:-openbox}
 
 # Design geometry in pixels: px(t) = lround(t / 15).
 E2E_STRIP_H=29
@@ -114,7 +116,7 @@ e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 e2e_need_tools() {
     local tool missing=()
-    for tool in Xvfb openbox xdotool wmctrl xwininfo xprop import convert; do
+    for tool in Xvfb "$E2E_WM" xdotool wmctrl xwininfo xprop import convert; do
         command -v "$tool" >/dev/null || missing+=("$tool")
     done
     ((${#missing[@]} == 0)) || e2e_die "missing tools: ${missing[*]} (scripts/setup test installs them)"
@@ -150,9 +152,13 @@ e2e_start_display() {
     DISPLAY=:$(<"$E2E_TMP/display")
     export DISPLAY
 
-    openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    case $E2E_WM in
+    openbox) openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 & ;;
+    fluxbox) fluxbox -no-slit -no-toolbar >"$E2E_TMP/fluxbox.log" 2>&1 & ;;
+    *) e2e_die "no way to start the window manager '$E2E_WM'" ;;
+    esac
     E2E_WM_PID=$!
-    e2e_wait 15 e2e_wm_running || e2e_die "openbox did not take over display $DISPLAY within 15 s"
+    e2e_wait 15 e2e_wm_running || e2e_die "$E2E_WM did not take over display $DISPLAY within 15 s"
     # The pointer starts in the middle of the screen, over the window-to-be; park it off the window.
     e2e_pointer 0 0
     e2e_log "display $DISPLAY ready"
