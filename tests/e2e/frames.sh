@@ -6,7 +6,7 @@
 # Runs under openbox (the default) and under fluxbox (E2E_WM=fluxbox). Both read the Motif hints
 # for moving and resizing, and fluxbox for every button; openbox keeps a minimise button on every
 # dialog whatever it asks (it iconifies the dialog together with the main window), so there only
-# the minimise action is left unchecked.
+# the minimise action is left unchecked. Under fluxbox the title bars are counted on a screenshot.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_start "$@"
 
@@ -65,6 +65,35 @@ expect_fixed_dialog() {
     e2e_check "$name: taskbar entry" "$3" "$taskbar"
 }
 
+# title_buttons WINDOW: the buttons on the right half of the window's title bar in the last
+# screenshot, as fluxbox's default style draws them: solid squares, so runs of one colour at least
+# 10 pixels long along the bar's middle row, in a colour other than the bar's own (its commonest).
+title_buttons() {
+    local x y w h left right top bottom width half
+    read -r x y w h < <(e2e_geometry "$1")
+    read -r left right top bottom < <(e2e_frame_extents "$1")
+    width=$((w + left + right))
+    half=$((width / 2))
+    convert "$E2E_SHOT" -crop "${half}x1+$((x - left + width - half))+$((y - top / 2))" +repage \
+        -alpha off -depth 8 rgb:- | od -An -v -tx1 -w3 | awk '
+        { c[NR] = $1 $2 $3; n[$1 $2 $3]++ }
+        END {
+            for (k in n) if (n[k] > most) { most = n[k]; bar = k }
+            for (i = 1; i <= NR; i = j) {
+                for (j = i; j <= NR && c[j] == c[i]; j++) {}
+                if (c[i] != bar && j - i >= 10) buttons++
+            }
+            print buttons + 0
+        }'
+}
+
+# expect_title_buttons NAME WINDOW COUNT: under fluxbox, what the title bar shows.
+expect_title_buttons() {
+    [[ $E2E_WM == fluxbox ]] || return 0
+    e2e_shot "title-${1//[^A-Za-z0-9]/}"
+    e2e_check "$1: buttons on the title bar" "$3" "$(title_buttons "$2")"
+}
+
 # close_by_frame NAME WINDOW: the window manager's close, as the close box sends it.
 close_by_frame() {
     wmctrl -i -c "$2" || e2e_fail "$1: the window manager refused to close it"
@@ -76,6 +105,7 @@ expect_actions "main window" "$E2E_WIN" "CLOSE MOVE RESIZE MINIMIZE MAXIMIZE_HOR
 E2E_CHECKS=$((E2E_CHECKS + 1))
 [[ $(states "$E2E_WIN") != *" _NET_WM_STATE_SKIP_TASKBAR "* ]] ||
     e2e_fail "the main window is kept out of the taskbar"
+expect_title_buttons "main window" "$E2E_WIN" 3
 
 e2e_shot start
 e2e_find_strip || e2e_die "no strip top border (grey row over a white row) below the menu bar"
@@ -86,6 +116,7 @@ form1=$(e2e_wait_new_window '^Form1$' "$E2E_PATIENCE") ||
     e2e_die "a double-click on the bare strip opened no window 'Form1'"
 e2e_wait "$E2E_PATIENCE" e2e_window_shown "$form1"
 expect_fixed_dialog Form1 "$form1" skipped
+expect_title_buttons Form1 "$form1" 1
 close_by_frame Form1 "$form1"
 
 e2e_focus_main
@@ -93,6 +124,7 @@ e2e_key alt+p # "&Palet Color"
 form2=$(e2e_wait_new_window '^Form2$' "$E2E_PATIENCE") || e2e_die "alt+p opened no window 'Form2'"
 e2e_wait "$E2E_PATIENCE" e2e_window_shown "$form2"
 expect_fixed_dialog Form2 "$form2" skipped
+expect_title_buttons Form2 "$form2" 1
 close_by_frame Form2 "$form2"
 
 e2e_focus_main
@@ -102,6 +134,7 @@ box=$(e2e_wait_new_window '^Tessavine$' "$E2E_PATIENCE" "$E2E_WIN") ||
     e2e_die "a click on cut opened no message box"
 e2e_wait "$E2E_PATIENCE" e2e_window_shown "$box"
 expect_fixed_dialog '"Click Cut" box' "$box" listed
+expect_title_buttons '"Click Cut" box' "$box" 1
 close_by_frame '"Click Cut" box' "$box"
 
 e2e_close_main_and_expect_exit 0
