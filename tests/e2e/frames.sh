@@ -69,9 +69,9 @@ expect_fixed_dialog() {
 # screenshot, as fluxbox's default style draws them: solid squares, so runs of one colour at least
 # 10 pixels long along the bar's middle row, in a colour other than the bar's own (its commonest).
 title_buttons() {
-    local x y w h left right top bottom width half
-    read -r x y w h < <(e2e_geometry "$1")
-    read -r left right top bottom < <(e2e_frame_extents "$1")
+    local x y w left right top width half
+    read -r x y w _ < <(e2e_geometry "$1")
+    read -r left right top _ < <(e2e_frame_extents "$1")
     width=$((w + left + right))
     half=$((width / 2))
     convert "$E2E_SHOT" -crop "${half}x1+$((x - left + width - half))+$((y - top / 2))" +repage \
