@@ -40,7 +40,7 @@ e2e_start_display() {
     Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp \
         3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
-    e2e_wait 15 grep -q '^[0-9][0-9]*$' "$E2E_TMP/display" ||
+    e2e_wait 15 grep -qs '^[0-9][0-9]*$' "$E2E_TMP/display" ||
         e2e_die "Xvfb did not report a display within 15 s (see xvfb.log)"
     DISPLAY=:$(<"$E2E_TMP/display")
     export DISPLAY
