@@ -9,8 +9,9 @@ namespace soak {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> KindNames = {
-    "move", "press", "release", "click", "double-click", "key", "menu", "close-box", "restart"};
+constexpr std::array<std::string_view, 10> KindNames = {
+    "move", "press", "release",   "click",   "double-click",
+    "key",  "menu",  "close-box", "restart", "resize"};
 constexpr std::array<std::string_view, 3> SurfaceNames = {"main", "form1", "form2"};
 constexpr std::array<std::string_view, 13> PartNames = {
     "anywhere", "strip",  "icon",   "label",  "documents", "toolbar", "check",
@@ -70,15 +71,16 @@ Part form2Part(std::mt19937_64& random) {
 
 Event randomEvent(std::mt19937_64& random) {
     Event e;
-    e.kind = weighted<Kind, 9>(random, {{{Kind::Move, 4600},
-                                         {Kind::Press, 700},
-                                         {Kind::Release, 700},
-                                         {Kind::Click, 1600},
-                                         {Kind::DoubleClick, 500},
-                                         {Kind::Key, 1000},
-                                         {Kind::Menu, 300},
-                                         {Kind::CloseBox, 150},
-                                         {Kind::Restart, 20}}});
+    e.kind = weighted<Kind, 10>(random, {{{Kind::Move, 4600},
+                                          {Kind::Press, 700},
+                                          {Kind::Release, 700},
+                                          {Kind::Click, 1600},
+                                          {Kind::DoubleClick, 500},
+                                          {Kind::Key, 1000},
+                                          {Kind::Menu, 300},
+                                          {Kind::CloseBox, 150},
+                                          {Kind::Restart, 20},
+                                          {Kind::Resize, 40}}});
     const bool pointer = e.kind <= Kind::DoubleClick;
     // The main window's close box ends the run, so it is rarer than the dialogs' close boxes.
     const int mainWeight = pointer ? 64 : e.kind == Kind::CloseBox ? 10 : 50;

@@ -21,6 +21,7 @@ enum class Kind : std::uint8_t {
     Menu,        // a command chosen from the menu bar
     CloseBox,    // a window's close box
     Restart,     // the main window closes; the next run starts, perhaps over an edited file
+    Resize,      // the desktop gives the main window another size
 };
 
 enum class Surface : std::uint8_t { Main, Form1, Form2 };

@@ -17,10 +17,12 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <bit>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -280,6 +282,22 @@ struct Session::State {
         return top->mapToGlobal(local);
     }
 
+    // Hands one window-system event to Qt. A press on a narrow window's menu-bar extension opens
+    // its menu in a loop of its own, which would wait for a user forever: such a menu is closed
+    // as a user's Escape would close it.
+    bool delivering = false;
+    template <typename Deliver> void deliver(Deliver&& send) {
+        delivering = true;
+        QTimer::singleShot(0, qApp, [this] {
+            if (!delivering)
+                return;
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        send();
+        delivering = false;
+    }
+
     // As the window system delivers it: while a button is held everything goes to the window
     // that took the first press; otherwise to the window under the pointer.
     void mouse(QEvent::Type type, QPoint global, Qt::MouseButton button, QWindow* under,
@@ -295,8 +313,10 @@ struct Session::State {
             held &= ~button;
         }
         const QPointF local = to->mapFromGlobal(QPointF(global));
-        qt_handleMouseEvent(to, local, QPointF(global), held, button, type, modifiersOf(modifiers),
-                            clock);
+        deliver([&] {
+            qt_handleMouseEvent(to, local, QPointF(global), held, button, type,
+                                modifiersOf(modifiers), clock);
+        });
         if (!held)
             grab = nullptr;
     }
@@ -304,10 +324,10 @@ struct Session::State {
     void key(QWindow* to, const KeyStroke& k, int extraModifiers) {
         const Qt::KeyboardModifiers m = modifiersOf(k.modifiers | extraModifiers);
         const QString t = m & (Qt::ControlModifier | Qt::AltModifier) ? QString() : k.text;
-        qt_handleKeyEvent(to, QEvent::KeyPress, k.key, m, t);
+        deliver([&] { qt_handleKeyEvent(to, QEvent::KeyPress, k.key, m, t); });
         if (!failure.empty() || !to)
             return;
-        qt_handleKeyEvent(to, QEvent::KeyRelease, k.key, m, t);
+        deliver([&] { qt_handleKeyEvent(to, QEvent::KeyRelease, k.key, m, t); });
     }
 
     void closeBox(QWidget* top) {
@@ -595,6 +615,10 @@ void Session::apply(const Event& e) {
     case Kind::Restart:
         restart(e.choice);
         return;
+    case Kind::Resize:
+        // From a strip narrower than its own elements to a wide desktop.
+        s.mainWidget()->resize(120 + std::abs(e.fx) % 1000, 120 + std::abs(e.fy) % 800);
+        return;
     }
 }
 
@@ -630,6 +654,21 @@ void Session::checkRules() {
 
     s.check(f.mnuHideToolbar.checked() == f.Picture1.visible(),
             "Hide Toolbar's mark follows the strip");
+    // The strip spans the client width at its own height; hidden, it gives that to the documents.
+    const QWidget* pane = tk::widgetOf(f.Picture1);
+    const QWidget* documents = tk::documentAreaOf(f.window);
+    const QPoint documentsTop = documents->mapTo(s.mainWidget(), QPoint(0, 0));
+    if (f.Picture1.visible())
+        s.check(pane->width() == documents->width() && pane->height() == tk::toPixels(440) &&
+                    documentsTop.y() == pane->mapTo(s.mainWidget(), QPoint(0, pane->height())).y(),
+                "the strip spans the client width above the documents",
+                std::to_string(pane->width()) + "x" + std::to_string(pane->height()) + " over " +
+                    std::to_string(documents->width()));
+    else
+        s.check(pane->isHidden() &&
+                    documentsTop.y() ==
+                        documents->parentWidget()->mapTo(s.mainWidget(), QPoint(0, 0)).y(),
+                "a hidden strip gives its room to the documents");
     const tk::Colour first = f.Shape5(0).backColor();
     const bool firstGroupAsDesigned = first == 0x00FFC0C0 && f.Shape5(1).backColor() == first &&
                                       f.Shape5(2).backColor() == first &&
