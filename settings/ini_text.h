@@ -8,6 +8,11 @@
 // uses for plain string values, so that a file written by either reads the same in the other.
 // Names are held decoded as UTF-16, since that is the order QSettings sorts them in.
 
+// `text` without the characters of `blanks` at either end.
+std::string_view trimmed(std::string_view text, std::string_view blanks = " \t");
+// True when `a` and `b` differ at most in the case of ASCII letters.
+bool equalsNoCase(std::string_view a, std::string_view b);
+
 // True when `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isUtf8(std::string_view text);
 

@@ -12,12 +12,9 @@
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+// Line ends too: a value read from an escaped "\n" may carry them.
+std::string_view blankTrimmed(std::string_view s) {
+    return trimmed(s, " \t\r\n");
 }
 
 bool isDigit(char c) {
@@ -28,7 +25,7 @@ bool isDigit(char c) {
 // for from_chars. Signs other than a leading "-" (and the exponent's own), hex, "nan" and "inf"
 // are refused here.
 std::optional<std::string> normalDecimal(std::string_view text, bool exponent) {
-    text = trimmed(text);
+    text = blankTrimmed(text);
     std::string out;
     std::size_t i = 0;
     if (i < text.size() && text[i] == '-') {
@@ -86,19 +83,6 @@ template <typename T> std::optional<T> parseDecimal(std::string_view text, bool 
         return std::nullopt;
     }
     return value;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 void reportUnusable(SettingsStore& store, const KeyRow& row, std::string_view text,
@@ -159,7 +143,7 @@ std::string colourText(std::int32_t colour) {
 }
 
 std::optional<std::int32_t> parseColour(std::string_view text) {
-    text = trimmed(text);
+    text = blankTrimmed(text);
     const bool negative = text.starts_with('-');
     const std::string_view digits = negative ? text.substr(1) : text;
     if (digits.empty() || digits.size() > 10) {
@@ -213,7 +197,7 @@ std::string fontNumberText(std::int16_t value) {
 }
 
 std::optional<bool> parseFontBold(std::string_view text) {
-    const std::string_view t = trimmed(text);
+    const std::string_view t = blankTrimmed(text);
     if (equalsNoCase(t, "true")) {
         return true;
     }
@@ -228,7 +212,7 @@ std::optional<bool> parseFontBold(std::string_view text) {
 }
 
 bool isValidFontName(std::string_view text) {
-    if (trimmed(text).empty() || !isUtf8(text)) {
+    if (blankTrimmed(text).empty() || !isUtf8(text)) {
         return false;
     }
     std::size_t characters = 0;
