@@ -118,7 +118,7 @@ Application::~Application() {
     // waits for a reader thread that waits for another reader already gone. Once the loop has
     // ended, whatever the program keeps is saved and its windows are gone, so it ends here with
     // the loop's status instead of waiting on that.
-    if (impl_->loopStatus && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (impl_->loopStatus && onWayland()) {
         std::fflush(nullptr);
         std::_Exit(*impl_->loopStatus);
     }
@@ -197,7 +197,7 @@ void leaveRoomForTitle(QMessageBox& box) {
     // On Wayland Qt draws the title bar itself and centres the title over the whole bar, so the
     // room its icon and three buttons take on the right is needed on the left as well: "Click
     // Cut" showed "Tessavin".
-    const bool centredTitle = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const bool centredTitle = onWayland();
     const int beside =
         centredTitle ? 2 * (3 * button + metrics.height()) : 4 * button + 2 * metrics.height();
     const int width = metrics.horizontalAdvance(box.windowTitle()) + beside;

@@ -9,6 +9,10 @@
 
 namespace tk {
 
+bool onWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 int toPixels(Twips twips) {
     constexpr double Limit = 1.0e7;
     const double pixels = static_cast<double>(twips) / TwipsPerPixel;

@@ -37,6 +37,9 @@ inline QString toQString(std::string_view text) {
 }
 int buttonCode(int qtButton);
 int shiftCode(int qtModifiers);
+// True when the program runs as a Wayland client, where Qt draws the title bars and a window
+// cannot be restored or placed by request.
+bool onWayland();
 
 QWidget* widgetOf(PicturePane& pane);
 QWidget* widgetOf(MainWindow& window);

@@ -140,7 +140,7 @@ void Window::showModeless(MainWindow& owner) {
         if (w->isMinimized()) {
             w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
             // Wayland has no request that brings a minimised window back; mapped afresh it is.
-            if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            if (onWayland())
                 w->hide();
         }
         w->show();
