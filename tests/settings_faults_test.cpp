@@ -201,7 +201,7 @@ void SettingsFaultsTest::fileOrFault_data() {
     QTest::newRow("8: a foreign key ending in a slash")
         << QByteArray("[Other]\nkey%20/=0\n") << "" << QStringList{}
         << QStringList{"Other/key%20/=0", "Shape1/MainLeft=1320"} << false << false << 2000;
-    QTest::newRow("9: old Mac line ends")
+    QTest::newRow("9: line ends of a lone CR")
         << QByteArray("[ImageToolbar]\rMainLeft4=-210\r[Shape1]\rMainLeft=990\r") << ""
         << QStringList{} << QStringList{"ImageToolbar/MainLeft4=-210", "Shape1/MainLeft=990"}
         << false << false << 2000;
