@@ -114,16 +114,20 @@ e2e_cleanup() {
 
 e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
 
-e2e_need_tools() {
+e2e_need_tools() { e2e_need_these_tools Xvfb "$E2E_WM" xdotool wmctrl xwininfo xprop import convert; }
+
+# e2e_need_these_tools TOOL...: stops at once, naming every one of them that is missing.
+e2e_need_these_tools() {
     local tool missing=()
-    for tool in Xvfb "$E2E_WM" xdotool wmctrl xwininfo xprop import convert; do
+    for tool in "$@"; do
         command -v "$tool" >/dev/null || missing+=("$tool")
     done
     ((${#missing[@]} == 0)) || e2e_die "missing tools: ${missing[*]} (scripts/setup test installs them)"
 }
 
-# Private X server and window manager, with a throwaway home so nothing reaches the real one.
-e2e_start_display() {
+# A throwaway home and runtime folder, so nothing reaches the real ones, and none of the caller's
+# session or Qt settings: the scenario's temporary folder, E2E_TMP.
+e2e_private_home() {
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tessavine-e2e.XXXXXX")
     mkdir -p "$E2E_TMP/home" "$E2E_TMP/config" "$E2E_TMP/cache" "$E2E_TMP/data" "$E2E_TMP/shots"
     mkdir -m 700 "$E2E_TMP/runtime"
@@ -133,17 +137,13 @@ e2e_start_display() {
     export XDG_DATA_HOME=$E2E_TMP/data
     export XDG_RUNTIME_DIR=$E2E_TMP/runtime
     export XAUTHORITY=$E2E_TMP/home/.Xauthority
-    local bus=${DBUS_SESSION_BUS_ADDRESS:-}
     unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
         QT_AUTO_SCREEN_SCALE_FACTOR QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME
-    export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1
-    # A scenario for assistive technology runs on its own session bus with the accessibility bus
-    # up (tests/with_a11y_bus.sh), and the program talks to it.
-    if [[ -n ${E2E_ACCESSIBILITY:-} && -n $bus ]]; then
-        unset NO_AT_BRIDGE
-        export DBUS_SESSION_BUS_ADDRESS=$bus QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-    fi
+    export NO_AT_BRIDGE=1
+}
 
+# A private X server on a display number of its own choosing, so that parallel runs never meet.
+e2e_start_xvfb() {
     Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp \
         3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
@@ -151,6 +151,20 @@ e2e_start_display() {
         e2e_die "Xvfb did not report a display within 15 s (see xvfb.log)"
     DISPLAY=:$(<"$E2E_TMP/display")
     export DISPLAY
+}
+
+# Private X server and window manager, in a private home.
+e2e_start_display() {
+    local bus=${DBUS_SESSION_BUS_ADDRESS:-}
+    e2e_private_home
+    export QT_QPA_PLATFORM=xcb
+    # A scenario for assistive technology runs on its own session bus with the accessibility bus
+    # up (tests/with_a11y_bus.sh), and the program talks to it.
+    if [[ -n ${E2E_ACCESSIBILITY:-} && -n $bus ]]; then
+        unset NO_AT_BRIDGE
+        export DBUS_SESSION_BUS_ADDRESS=$bus QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    fi
+    e2e_start_xvfb
 
     case $E2E_WM in
     openbox) openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 & ;;
@@ -429,6 +443,57 @@ e2e_expect_strip_some() {
         "the background #$6; seen $E2E_N"
 }
 
+# e2e_expect_strip_table BG: every rectangle of the table on stdin, lines "WHAT|X0 Y0 X1 Y1|RRGGBB"
+# in strip pixels, inclusive, is filled with its colour; "bg" stands for BG, the pane's own.
+e2e_expect_strip_table() {
+    local what rect colour
+    while IFS='|' read -r what rect colour; do
+        [[ -n $what ]] || continue
+        [[ $colour != bg ]] || colour=$1
+        # shellcheck disable=SC2086 # rect is four numbers
+        e2e_expect_strip_rect "$what" $rect "$colour"
+    done
+}
+
+# e2e_expect_strip_icons BG: each of the eight icons draws something in its 16x16 box, and the hint
+# its text in its label, at their design places on a strip of background BG.
+e2e_expect_strip_icons() {
+    local icon x
+    for icon in cut:9 undo:28 redo:47 copy:67 print:96 paste:120 delete:144 find:168; do
+        x=${icon#*:}
+        e2e_expect_strip_some "icon ${icon%:*} in its 16x16 box at x $x, y 8" \
+            "$x" 8 $((x + 15)) 23 "$1" 20
+    done
+    e2e_expect_strip_some "hint text inside its label at x 224..545, y 8..24" 224 8 545 24 "$1" 20
+}
+
+# e2e_expect_separator_at X WHEN: separator 1 stands at strip column X, a dark column with a light
+# column right of it, over the icons' rows.
+e2e_expect_separator_at() {
+    e2e_settle
+    e2e_shot "separator-$2"
+    e2e_expect_strip_rect "separator 1 dark column ($2)" "$1" 8 "$1" 22 "$E2E_GREY"
+    e2e_expect_strip_rect "separator 1 light column ($2)" $(($1 + 1)) 8 $(($1 + 1)) 22 "$E2E_WHITE"
+}
+
+# e2e_expect_popup_at WHAT X Y: a right press on WHAT at strip X, Y opens a popup with its top-left
+# corner at the pointer; sets E2E_POPUP to its id.
+e2e_expect_popup_at() {
+    local what=$1 x=$2 y=$3 px py
+    E2E_POPUP=
+    e2e_strip_pointer "$x" "$y"
+    e2e_click 3
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    if ! E2E_POPUP=$(e2e_wait_new_popup "$E2E_PATIENCE" ""); then
+        e2e_shot "no-popup"
+        e2e_fail "a right press on $what at strip ($x,$y) opened no popup menu within $E2E_PATIENCE s"
+        return 1
+    fi
+    read -r px py _ < <(e2e_geometry "$E2E_POPUP")
+    e2e_check_near "popup's left edge at the pointer ($what)" $((E2E_STRIP_X + x)) "$px" 3
+    e2e_check_near "popup's top edge at the pointer ($what)" $((E2E_STRIP_Y + y)) "$py" 3
+}
+
 # Real input. Keys go to whichever window has the focus, as a user's would.
 # --sync waits for the pointer to move, so it would hang until its own time-out on a move to where
 # the pointer already is.
@@ -438,6 +503,12 @@ e2e_pointer() {
     [[ $X == "$1" && $Y == "$2" ]] || xdotool mousemove --sync "$1" "$2"
 }
 e2e_strip_pointer() { e2e_pointer $((E2E_STRIP_X + $1)) $((E2E_STRIP_Y + $2)); }
+# e2e_dialog_pointer WINDOW X Y: to client pixel X, Y of a dialog.
+e2e_dialog_pointer() {
+    local x y
+    read -r x y _ < <(e2e_geometry "$1")
+    e2e_pointer $((x + $2)) $((y + $3))
+}
 e2e_click() { xdotool click "$1"; }
 e2e_key() { xdotool key "$@"; }
 e2e_focus_main() { xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1; }
@@ -460,17 +531,23 @@ e2e_open_menu_bar_menu() {
 # Closes the main window through the window manager, as its close box does, and expects the
 # program to end with EXPECTED_STATUS within 15 s.
 e2e_close_main_and_expect_exit() {
-    local expected=${1:-0} status
     wmctrl -i -c "$E2E_WIN" || e2e_fail "the window manager refused to close window $E2E_WIN"
+    e2e_expect_exit "closing its window through the window manager" "${1:-0}"
+}
+
+# e2e_expect_exit HOW EXPECTED_STATUS: the program, just closed by HOW, ends within 15 s with
+# EXPECTED_STATUS.
+e2e_expect_exit() {
+    local status
     if ! e2e_wait 15 e2e_gone "$E2E_PID"; then
         e2e_shot "not-closed"
-        e2e_fail "the program did not end within 15 s of closing its window through the window manager"
+        e2e_fail "the program did not end within 15 s of $1"
         return 1
     fi
     wait "$E2E_PID"
     status=$?
     E2E_PID=
-    e2e_check "exit status after closing the main window" "$expected" "$status"
+    e2e_check "exit status after closing the main window" "$2" "$status"
 }
 
 e2e_finish() {

@@ -11,39 +11,16 @@ E2E_PLATFORM=wayland
 E2E_WL_BORDER=3
 E2E_WL_TITLE=30
 
-e2e_need_tools() {
-    local tool missing=()
-    for tool in Xvfb weston weston-debug xdotool import convert; do
-        command -v "$tool" >/dev/null || missing+=("$tool")
-    done
-    ((${#missing[@]} == 0)) || e2e_die "missing tools: ${missing[*]} (scripts/setup installs them)"
-}
+e2e_need_tools() { e2e_need_these_tools Xvfb weston weston-debug xdotool import convert; }
 
 # Private X server with weston filling it; weston takes the window manager's place in lib.sh, so
 # the clean-up ends it before the X server. XDG_RUNTIME_DIR is private (mode 0700) and so is the
 # socket in it.
 e2e_start_display() {
-    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tessavine-e2e.XXXXXX")
-    mkdir -p "$E2E_TMP/home" "$E2E_TMP/config" "$E2E_TMP/cache" "$E2E_TMP/data" "$E2E_TMP/shots"
-    mkdir -m 700 "$E2E_TMP/runtime"
-    export HOME=$E2E_TMP/home
-    export XDG_CONFIG_HOME=$E2E_TMP/config
-    export XDG_CACHE_HOME=$E2E_TMP/cache
-    export XDG_DATA_HOME=$E2E_TMP/data
-    export XDG_RUNTIME_DIR=$E2E_TMP/runtime
-    export XAUTHORITY=$E2E_TMP/home/.Xauthority
-    unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
-        QT_AUTO_SCREEN_SCALE_FACTOR QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME WAYLAND_SOCKET \
-        QT_WAYLAND_DECORATION QT_WAYLAND_DISABLE_WINDOWDECORATION
-    export QT_QPA_PLATFORM=wayland NO_AT_BRIDGE=1
-
-    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp \
-        3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_XVFB_PID=$!
-    e2e_wait 15 grep -qs '^[0-9][0-9]*$' "$E2E_TMP/display" ||
-        e2e_die "Xvfb did not report a display within 15 s (see xvfb.log)"
-    DISPLAY=:$(<"$E2E_TMP/display")
-    export DISPLAY
+    e2e_private_home
+    unset WAYLAND_SOCKET QT_WAYLAND_DECORATION QT_WAYLAND_DISABLE_WINDOWDECORATION
+    export QT_QPA_PLATFORM=wayland
+    e2e_start_xvfb
 
     # No on-screen keyboard: it would pop up over the dialogs whenever a text box takes the focus.
     printf '[core]\nidle-time=0\n\n[input-method]\npath=\n' >"$E2E_TMP/weston.ini"
@@ -160,18 +137,9 @@ e2e_wl_close_box() {
 # Closes the main window with its close box and expects the program to end with EXPECTED_STATUS
 # within 15 s.
 e2e_close_main_and_expect_exit() {
-    local expected=${1:-0} status
     e2e_wl_close_box "$E2E_WIN"
     e2e_click 1
-    if ! e2e_wait 15 e2e_gone "$E2E_PID"; then
-        e2e_shot "not-closed"
-        e2e_fail "the program did not end within 15 s of a click on its close box"
-        return 1
-    fi
-    wait "$E2E_PID"
-    status=$?
-    E2E_PID=
-    e2e_check "exit status after closing the main window" "$expected" "$status"
+    e2e_expect_exit "a click on its close box" "${1:-0}"
 }
 
 # The compositor goes away under the program, as a crashed session's would.
