@@ -27,24 +27,6 @@ expect_nothing_opens() {
     fi
 }
 
-# expect_popup_at WHAT X Y: a right press at strip X, Y opens a popup with its top-left at the
-# pointer; sets popup to its id.
-expect_popup_at() {
-    local what=$1 x=$2 y=$3 px py
-    popup=
-    e2e_strip_pointer "$x" "$y"
-    e2e_click 3
-    E2E_CHECKS=$((E2E_CHECKS + 1))
-    if ! popup=$(e2e_wait_new_popup "$E2E_PATIENCE" ""); then
-        e2e_shot "no-popup"
-        e2e_fail "a right press on $what at strip ($x,$y) opened no popup menu within $E2E_PATIENCE s"
-        return 1
-    fi
-    read -r px py _ < <(e2e_geometry "$popup")
-    e2e_check_near "popup's left edge at the pointer ($what)" $((E2E_STRIP_X + x)) "$px" 3
-    e2e_check_near "popup's top edge at the pointer ($what)" $((E2E_STRIP_Y + y)) "$py" 3
-}
-
 close_popup() {
     e2e_key Escape
     E2E_CHECKS=$((E2E_CHECKS + 1))
@@ -64,24 +46,24 @@ done
 # On the bare strip: the popup's items, from the bottom: "&Restore Toolbar", a separator, then the
 # submenu "Remove Icon Toolbar", over "&Customize Toolbar". Up from nothing selected (or from the
 # first item) lands on the last item whichever the pointer picked, so two Ups reach the submenu.
-if expect_popup_at "the bare strip" 210 20; then
-    read -r mx _ mw mh < <(e2e_geometry "$popup")
+if e2e_expect_popup_at "the bare strip" 210 20; then
+    read -r mx _ mw mh < <(e2e_geometry "$E2E_POPUP")
     e2e_key Up Up Right
     E2E_CHECKS=$((E2E_CHECKS + 1))
-    if sub=$(e2e_wait_new_popup "$E2E_PATIENCE" "$popup"); then
+    if sub=$(e2e_wait_new_popup "$E2E_PATIENCE" "$E2E_POPUP"); then
         read -r sx _ < <(e2e_geometry "$sub")
         E2E_CHECKS=$((E2E_CHECKS + 1))
         ((sx >= mx + mw - 10)) || e2e_fail "submenu at x $sx, expected right of the popup (x $mx, width $mw)"
         e2e_key Escape
         E2E_CHECKS=$((E2E_CHECKS + 1))
         e2e_wait "$E2E_PATIENCE" e2e_window_gone "$sub" || e2e_fail "Escape did not close the submenu"
-        e2e_window_shown "$popup" || e2e_fail "Escape in the submenu closed the whole popup too"
+        e2e_window_shown "$E2E_POPUP" || e2e_fail "Escape in the submenu closed the whole popup too"
     else
         e2e_shot "no-submenu"
         e2e_fail "Up, Up, Right in the popup (${mw}x${mh}) opened no submenu: expected" \
             "\"Remove Icon Toolbar\" to be a submenu just above the separator and \"&Restore Toolbar\""
     fi
-    close_popup "$popup" "the bare strip"
+    close_popup "$E2E_POPUP" "the bare strip"
 fi
 
 # strip_print: a digest of the strip's pixels in the last screenshot.
@@ -106,15 +88,15 @@ expect_middle_ignored() {
 # at the head of the submenu: the menus stay open, and once closed the strip is as it was, its
 # first icon still on it.
 before=$(strip_print)
-if expect_popup_at "the bare strip" 205 14; then
-    read -r mx my mw mh < <(e2e_geometry "$popup")
-    expect_middle_ignored '"&Restore Toolbar"' "$popup" $((mx + 20)) $((my + mh - 8))
+if e2e_expect_popup_at "the bare strip" 205 14; then
+    read -r mx my mw mh < <(e2e_geometry "$E2E_POPUP")
+    expect_middle_ignored '"&Restore Toolbar"' "$E2E_POPUP" $((mx + 20)) $((my + mh - 8))
     e2e_key Up Right
     E2E_CHECKS=$((E2E_CHECKS + 1))
-    if sub=$(e2e_wait_new_popup "$E2E_PATIENCE" "$popup"); then
+    if sub=$(e2e_wait_new_popup "$E2E_PATIENCE" "$E2E_POPUP"); then
         read -r sx sy _ < <(e2e_geometry "$sub")
         expect_middle_ignored '"Open Icon"' "$sub" $((sx + 20)) $((sy + 8))
-        e2e_window_shown "$popup" || e2e_fail "a middle click in the submenu closed the popup"
+        e2e_window_shown "$E2E_POPUP" || e2e_fail "a middle click in the submenu closed the popup"
     else
         e2e_fail "Up, Right from \"&Restore Toolbar\" opened no submenu"
     fi
@@ -130,7 +112,7 @@ fi
 
 for place in "the hint text:300 16" "separator 1:89 15" "the gripper:3 15" "the top border:300 0"; do
     # shellcheck disable=SC2086 # two coordinates
-    expect_popup_at "${place%:*}" ${place#*:} && close_popup "$popup" "${place%:*}"
+    e2e_expect_popup_at "${place%:*}" ${place#*:} && close_popup "$E2E_POPUP" "${place%:*}"
 done
 
 E2E_CHECKS=$((E2E_CHECKS + 1))

@@ -14,12 +14,7 @@ e2e_log "strip at $E2E_STRIP_X,$E2E_STRIP_Y; background #$bg"
 
 # What each rectangle of the strip must be filled with, strip-relative and inclusive.
 # "bg" is the pane's own background.
-while IFS='|' read -r what rect colour; do
-    [[ -n $what ]] || continue
-    [[ $colour != bg ]] || colour=$bg
-    # shellcheck disable=SC2086 # rect is four numbers
-    e2e_expect_strip_rect "$what" $rect "$colour"
-done <<'TABLE'
+e2e_expect_strip_table "$bg" <<'TABLE'
 top border, dark row|0 0 576 0|808080
 top border, light row|0 1 576 1|FFFFFF
 nothing right of the top border|578 0 592 1|bg
@@ -49,12 +44,7 @@ between paste and delete|136 8 143 23|bg
 between delete and find|160 8 167 23|bg
 TABLE
 
-for icon in cut:9 undo:28 redo:47 copy:67 print:96 paste:120 delete:144 find:168; do
-    x=${icon#*:}
-    e2e_expect_strip_some "icon ${icon%:*} in its 16x16 box at x $x, y 8" \
-        "$x" 8 $((x + 15)) 23 "$bg" 20
-done
-e2e_expect_strip_some "hint text inside its label at x 224..545, y 8..24" 224 8 545 24 "$bg" 20
+e2e_expect_strip_icons "$bg"
 
 for frame in "$E2E_FRAME_BLUE" "$E2E_FRAME_GREYBLUE" "$E2E_FRAME_ORANGE"; do
     e2e_expect_strip_none "no highlight frame at start" 0 0 $((E2E_CLIENT_W - 1)) 28 "$frame"

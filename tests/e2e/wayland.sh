@@ -15,12 +15,7 @@ read -r _ _ main_w _ < <(e2e_geometry "$E2E_WIN")
 e2e_check "main window client width" 593 "$main_w"
 e2e_find_strip || e2e_die "no strip top border (grey row over a white row) below the menu bar"
 bg=$(e2e_strip_pixel 210 20)
-while IFS='|' read -r what rect colour; do
-    [[ -n $what ]] || continue
-    [[ $colour != bg ]] || colour=$bg
-    # shellcheck disable=SC2086 # rect is four numbers
-    e2e_expect_strip_rect "$what" $rect "$colour"
-done <<'TABLE'
+e2e_expect_strip_table "$bg" <<'TABLE'
 top border, dark row|0 0 576 0|808080
 top border, light row|0 1 576 1|FFFFFF
 gripper, light line at the left edge|1 5 1 26|E0E0E0
@@ -33,11 +28,7 @@ separator 2, light column|193 8 193 22|FFFFFF
 between cut and undo|25 8 27 23|bg
 right of the hint|546 2 592 28|bg
 TABLE
-for icon in cut:9 undo:28 redo:47 copy:67 print:96 paste:120 delete:144 find:168; do
-    x=${icon#*:}
-    e2e_expect_strip_some "icon ${icon%:*} in its 16x16 box at x $x" "$x" 8 $((x + 15)) 23 "$bg" 20
-done
-e2e_expect_strip_some "hint text inside its label" 224 8 545 24 "$bg" 20
+e2e_expect_strip_icons "$bg"
 
 # Hover: the cut icon's frame shows while the pointer is on it, and goes with the pointer.
 e2e_strip_pointer 17 16
@@ -50,46 +41,14 @@ e2e_settle
 e2e_shot hover-bare
 e2e_expect_strip_none "no frame over the bare strip" 0 0 $((main_w - 1)) 28 "$E2E_FRAME_BLUE"
 
-# expect_popup_at WHAT X Y: a right press at strip X, Y opens a popup with its top-left corner at
-# the pointer; sets popup to its surface.
-expect_popup_at() {
-    local px py
-    popup=
-    e2e_strip_pointer "$2" "$3"
-    e2e_click 3
-    E2E_CHECKS=$((E2E_CHECKS + 1))
-    if ! popup=$(e2e_wait_new_popup "$E2E_PATIENCE" ""); then
-        e2e_shot "no-popup"
-        e2e_fail "a right press on the strip at ($2,$3) $1 opened no popup within $E2E_PATIENCE s"
-        return 1
-    fi
-    read -r px py _ < <(e2e_geometry "$popup")
-    e2e_check_near "popup's left edge at the pointer $1" $((E2E_STRIP_X + $2)) "$px" 3
-    e2e_check_near "popup's top edge at the pointer $1" $((E2E_STRIP_Y + $3)) "$py" 3
-}
 close_popup() {
     e2e_key Escape
     E2E_CHECKS=$((E2E_CHECKS + 1))
     e2e_wait "$E2E_PATIENCE" e2e_no_popups || { e2e_shot "popup-stays"; e2e_fail "Escape left a popup open ($1)"; }
 }
 
-expect_popup_at "with no dialog open" 210 20 && close_popup "no dialog"
-expect_popup_at "on the hint, with no dialog open" 300 16 && close_popup "no dialog, hint"
-
-# dialog_pointer SURFACE X Y: moves the pointer to client pixel X, Y of a dialog.
-dialog_pointer() {
-    local x y
-    read -r x y _ < <(e2e_geometry "$1")
-    e2e_pointer $((x + $2)) $((y + $3))
-}
-
-# expect_separator_at X WHEN: separator 1's dark and light columns at X, X + 1.
-expect_separator_at() {
-    e2e_settle
-    e2e_shot "separator-$2"
-    e2e_expect_strip_rect "separator 1 dark column ($2)" "$1" 8 "$1" 22 "$E2E_GREY"
-    e2e_expect_strip_rect "separator 1 light column ($2)" $(($1 + 1)) 8 $(($1 + 1)) 22 "$E2E_WHITE"
-}
+e2e_expect_popup_at "the bare strip, no dialog open" 210 20 && close_popup "no dialog"
+e2e_expect_popup_at "the hint, no dialog open" 300 16 && close_popup "no dialog, hint"
 
 # The customize dialog, from a double-click on the bare strip; it takes the keyboard.
 e2e_strip_pointer 210 20
@@ -98,19 +57,19 @@ form1=$(e2e_wait_new_window '^Form1$' 10) || e2e_die "a double-click on the bare
 e2e_settle
 read -r _ _ fw fh < <(e2e_geometry "$form1")
 e2e_check "Form1 client size" "249x121" "${fw}x${fh}"
-expect_popup_at "with Form1 open" 300 16 && close_popup "Form1 open"
+e2e_expect_popup_at "the hint, Form1 open" 300 16 && close_popup "Form1 open"
 
 # "Open Icon" from the popup, with Form1 still open: the strip closes up.
-if expect_popup_at "with Form1 open, for Open Icon" 210 20; then
+if e2e_expect_popup_at "the bare strip, Form1 open, for Open Icon" 210 20; then
     e2e_key Up Up Right
     E2E_CHECKS=$((E2E_CHECKS + 1))
     # A key that comes while weston is still handing the new popup the keyboard can be lost
     # under load; a user would press Right again.
-    if sub=$(e2e_wait_new_popup 3 "$popup") || {
+    if sub=$(e2e_wait_new_popup 3 "$E2E_POPUP") || {
         e2e_key Right
-        sub=$(e2e_wait_new_popup "$E2E_PATIENCE" "$popup")
+        sub=$(e2e_wait_new_popup "$E2E_PATIENCE" "$E2E_POPUP")
     }; then
-        read -r mx _ mw _ < <(e2e_geometry "$popup")
+        read -r mx _ mw _ < <(e2e_geometry "$E2E_POPUP")
         read -r sx _ < <(e2e_geometry "$sub")
         E2E_CHECKS=$((E2E_CHECKS + 1))
         ((sx >= mx + mw - 10)) || e2e_fail "submenu at x $sx, expected right of the popup (x $mx, width $mw)"
@@ -120,16 +79,16 @@ if expect_popup_at "with Form1 open, for Open Icon" 210 20; then
     e2e_key Return
     E2E_CHECKS=$((E2E_CHECKS + 1))
     e2e_wait "$E2E_PATIENCE" e2e_no_popups || e2e_fail "the popup stayed open after Open Icon"
-    expect_separator_at 66 icon-removed
+    e2e_expect_separator_at 66 icon-removed
 fi
 
 # Form1's "Icon Open" box, checked then unchecked: closed up again, then the icon back.
-dialog_pointer "$form1" 16 28
+e2e_dialog_pointer "$form1" 16 28
 e2e_click 1
-expect_separator_at 66 box-checked
-dialog_pointer "$form1" 16 28
+e2e_expect_separator_at 66 box-checked
+e2e_dialog_pointer "$form1" 16 28
 e2e_click 1
-expect_separator_at 86 box-unchecked
+e2e_expect_separator_at 86 box-unchecked
 # Minimised with the button Qt draws on its title bar, the dialog comes back with a double-click
 # on the strip: Wayland has no request to restore a window, so the program maps it afresh.
 read -r _ y0 x1 _ < <(e2e_frame "$form1")
@@ -142,7 +101,7 @@ xdotool click --repeat 2 --delay 60 1
 form1=$(e2e_wait_new_window '^Form1$' 10) || e2e_die "a double-click on the strip did not bring the minimised Form1 back"
 e2e_check "one Form1 after bringing it back" 1 "$(e2e_visible_windows '^Form1$' | wc -l)"
 e2e_settle
-dialog_pointer "$form1" 196 100 # "&OK"
+e2e_dialog_pointer "$form1" 196 100 # "&OK"
 e2e_click 1
 E2E_CHECKS=$((E2E_CHECKS + 1))
 e2e_wait 5 e2e_window_gone "$form1" || e2e_fail "OK did not close Form1"
@@ -154,9 +113,9 @@ form2=$(e2e_wait_new_window '^Form2$' 10) || e2e_die "alt+p opened no window 'Fo
 e2e_settle
 read -r gx gy gw gh < <(e2e_geometry "$form2")
 e2e_check "Form2 client size" "297x201" "${gw}x${gh}"
-expect_popup_at "with Form2 open" 300 16 && close_popup "Form2 open"
+e2e_expect_popup_at "the hint, Form2 open" 300 16 && close_popup "Form2 open"
 
-dialog_pointer "$form2" 32 80 # swatch 17: row 2, column 1
+e2e_dialog_pointer "$form2" 32 80 # swatch 17: row 2, column 1
 e2e_click 1
 e2e_settle
 e2e_shot swatch
@@ -167,7 +126,7 @@ e2e_strip_pointer 17 16
 e2e_settle
 e2e_shot cut-frame-red
 e2e_expect_strip_rect "cut's frame in the swatch's colour" 8 7 25 7 "$RED"
-dialog_pointer "$form2" 108 184 # "&OK"
+e2e_dialog_pointer "$form2" 108 184 # "&OK"
 e2e_click 1
 E2E_CHECKS=$((E2E_CHECKS + 1))
 e2e_wait 5 e2e_window_gone "$form2" || e2e_fail "OK did not close Form2"
