@@ -44,16 +44,8 @@ std::unique_ptr<Control::Impl> adopt(QWidget* widget, Container& parent,
     return impl;
 }
 
-void fire(const std::function<void()>& handler) {
-    // A copy, so that the handler may replace or discard what holds it.
-    if (auto run = handler)
-        run();
-}
-
-bool isPressKey(const QKeyEvent* event) {
-    const int key = event->key();
-    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
-           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+bool isPlainPressKey(const QKeyEvent* event) {
+    return isPressKey(event->key()) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 // The keyboard focus, drawn inside the control's border so that it shows on any colour.
@@ -97,13 +89,13 @@ template <typename Base> class Clickable : public Base {
     }
     // As a button does: the click comes when the key comes up; a held key's repeats do nothing.
     void keyPressEvent(QKeyEvent* event) override {
-        if (!buttonLike_ || !isPressKey(event))
+        if (!buttonLike_ || !isPlainPressKey(event))
             return Base::keyPressEvent(event);
         if (!event->isAutoRepeat())
             keyHeld_ = true;
     }
     void keyReleaseEvent(QKeyEvent* event) override {
-        if (!buttonLike_ || !isPressKey(event))
+        if (!buttonLike_ || !isPlainPressKey(event))
             return Base::keyReleaseEvent(event);
         if (event->isAutoRepeat() || !keyHeld_)
             return;

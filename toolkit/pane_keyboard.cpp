@@ -1,6 +1,7 @@
 #include "toolkit/pane_keyboard.h"
 
 #include "toolkit/pane_accessible.h"
+#include "toolkit/qt_bridge.h"
 #include "toolkit/qt_pane.h"
 
 #include <QFocusEvent>
@@ -20,20 +21,6 @@ MouseEvent leftButtonAt(const Image& icon) {
     const QRect r = elementRect(icon);
     return {Button::Left, 0, Twips(r.width() * TwipsPerPixel / 2),
             Twips(r.height() * TwipsPerPixel / 2)};
-}
-
-void run(const std::function<void()>& handler) {
-    if (auto copy = handler)
-        copy();
-}
-
-void run(const std::function<void(const MouseEvent&)>& handler, const MouseEvent& e) {
-    if (auto copy = handler)
-        copy(e);
-}
-
-bool isPressKey(int key) {
-    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace
@@ -131,7 +118,7 @@ bool PaneKeyboard::keyPress(QKeyEvent* event) {
         return true;
     held_ = shown_;
     heldKey_ = key;
-    run(held_->events.mouseDown, leftButtonAt(*held_));
+    fire(held_->events.mouseDown, leftButtonAt(*held_));
     return true;
 }
 
@@ -149,9 +136,9 @@ void PaneKeyboard::releaseHeld(bool click) {
         return;
     Image* icon = held_;
     held_ = nullptr;
-    run(icon->events.mouseUp, leftButtonAt(*icon));
+    fire(icon->events.mouseUp, leftButtonAt(*icon));
     if (click)
-        run(icon->events.click);
+        fire(icon->events.click);
 }
 
 void PaneKeyboard::move(int step, bool toEnd) {
@@ -175,10 +162,10 @@ void PaneKeyboard::show(Image* icon) {
         return;
     releaseHeld(false);
     if (shown_)
-        run(shown_->events.lostFocus);
+        fire(shown_->events.lostFocus);
     shown_ = icon;
     last_ = icon;
-    run(icon->events.gotFocus);
+    fire(icon->events.gotFocus);
     announceFocus(pane_, *icon);
 }
 
@@ -187,7 +174,7 @@ void PaneKeyboard::hide() {
         return;
     Image* icon = shown_;
     shown_ = nullptr;
-    run(icon->events.lostFocus);
+    fire(icon->events.lostFocus);
 }
 
 void PaneKeyboard::focusOn(Image& icon) {
@@ -207,9 +194,9 @@ void PaneKeyboard::pressLater(Image& icon) {
     QTimer::singleShot(0, &widget_, [&icon] {
         if (!icon.visible())
             return;
-        run(icon.events.mouseDown, leftButtonAt(icon));
-        run(icon.events.mouseUp, leftButtonAt(icon));
-        run(icon.events.click);
+        fire(icon.events.mouseDown, leftButtonAt(icon));
+        fire(icon.events.mouseUp, leftButtonAt(icon));
+        fire(icon.events.click);
     });
 }
 

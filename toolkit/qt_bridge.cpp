@@ -13,6 +13,10 @@ bool onWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+bool isPressKey(int qtKey) {
+    return qtKey == Qt::Key_Space || qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter;
+}
+
 int toPixels(Twips twips) {
     constexpr double Limit = 1.0e7;
     const double pixels = static_cast<double>(twips) / TwipsPerPixel;

@@ -13,7 +13,9 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <string_view>
+#include <utility>
 
 class QWidget;
 
@@ -40,6 +42,15 @@ int shiftCode(int qtModifiers);
 // True when the program runs as a Wayland client, where Qt draws the title bars and a window
 // cannot be restored or placed by request.
 bool onWayland();
+// Space, Return and Enter: the keys that press what has the keyboard focus, as the left button.
+bool isPressKey(int qtKey);
+
+// Runs a handler through a copy, so that the handler may replace or discard what holds it.
+template <typename... Params, typename... Args>
+void fire(const std::function<void(Params...)>& handler, Args&&... args) {
+    if (auto copy = handler)
+        copy(std::forward<Args>(args)...);
+}
 
 QWidget* widgetOf(PicturePane& pane);
 QWidget* widgetOf(MainWindow& window);
