@@ -32,6 +32,19 @@ constexpr std::array<IconFeedback, 8> IconFeedbackTable = {{
 }};
 // clang-format on
 
+// The picture the table gives an icon while nothing points at it.
+constexpr int normalPicture(std::string_view icon) {
+    for (const IconFeedback& row : IconFeedbackTable)
+        if (row.icon == icon)
+            return row.normal;
+    return 0;
+}
+
+// The two hovered icons' normal pictures, looked up once: the bare strip's handler runs on every
+// move.
+constexpr int Image2Normal = normalPicture("Image2");
+constexpr int Image3Normal = normalPicture("Image3");
+
 } // namespace
 
 void MDIForm1::HideAllHighlights() {
@@ -68,8 +81,8 @@ void MDIForm1::connectFeedback() {
 // The bare strip takes every frame away and turns the two hovered icons back to normal.
 void MDIForm1::Picture1_MouseMove() {
     HideAllHighlights();
-    Image2.setPicture(ImageList1.item(11));
-    Image3.setPicture(ImageList1.item(13));
+    Image2.setPicture(ImageList1.item(Image2Normal));
+    Image3.setPicture(ImageList1.item(Image3Normal));
 }
 
 void MDIForm1::MDIForm1_MouseMove() {
