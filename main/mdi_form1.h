@@ -60,8 +60,8 @@ class MDIForm1 {
     void mnuAbout_Click();
 
     void connectFeedback();
-
-    std::array<tk::Shape*, 8> shape5_; // the frames by index: hover handlers run on every move
     void showStripPopup(int button);
     void applyLayout(bool removed);
+
+    std::array<tk::Shape*, 8> shape5_; // the frames by index: hover handlers run on every move
 };
