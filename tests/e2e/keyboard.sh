@@ -58,18 +58,11 @@ fi
 # expect_popup_under KEYS X: the keys open a popup whose top-left corner is at strip column X, just
 # under the strip; sets popup to its id.
 expect_popup_under() {
-    local px py
     popup=
     e2e_key "$1"
-    E2E_CHECKS=$((E2E_CHECKS + 1))
-    if ! popup=$(e2e_wait_new_popup "$E2E_PATIENCE" ""); then
-        e2e_shot "no-popup"
-        e2e_fail "$1 opened no popup menu within $E2E_PATIENCE s"
-        return 1
-    fi
-    read -r px py _ < <(e2e_geometry "$popup")
-    e2e_check_near "popup's left edge under the focused icon ($1)" $((E2E_STRIP_X + $2)) "$px" 2
-    e2e_check_near "popup's top edge under the strip ($1)" $((E2E_STRIP_Y + E2E_STRIP_H)) "$py" 2
+    e2e_expect_new_popup "$1" "under the focused icon, below the strip ($1)" \
+        $((E2E_STRIP_X + $2)) $((E2E_STRIP_Y + E2E_STRIP_H)) 2 || return 1
+    popup=$E2E_POPUP
 }
 
 e2e_key Right Right Right Right

@@ -476,22 +476,31 @@ e2e_expect_separator_at() {
     e2e_expect_strip_rect "separator 1 light column ($2)" $(($1 + 1)) 8 $(($1 + 1)) 22 "$E2E_WHITE"
 }
 
-# e2e_expect_popup_at WHAT X Y: a right press on WHAT at strip X, Y opens a popup with its top-left
-# corner at the pointer; sets E2E_POPUP to its id.
-e2e_expect_popup_at() {
-    local what=$1 x=$2 y=$3 px py
-    E2E_POPUP=
-    e2e_strip_pointer "$x" "$y"
-    e2e_click 3
+# e2e_expect_new_popup CAUSE WHERE X Y TOLERANCE: CAUSE, just done, opens a popup whose top-left
+# corner is at screen X, Y within TOLERANCE pixels, WHERE saying what that place is; sets E2E_POPUP
+# to its id.
+e2e_expect_new_popup() {
+    local cause=$1 where=$2 x=$3 y=$4 tolerance=$5 px py
     E2E_CHECKS=$((E2E_CHECKS + 1))
     if ! E2E_POPUP=$(e2e_wait_new_popup "$E2E_PATIENCE" ""); then
         e2e_shot "no-popup"
-        e2e_fail "a right press on $what at strip ($x,$y) opened no popup menu within $E2E_PATIENCE s"
+        e2e_fail "$cause opened no popup menu within $E2E_PATIENCE s"
         return 1
     fi
     read -r px py _ < <(e2e_geometry "$E2E_POPUP")
-    e2e_check_near "popup's left edge at the pointer ($what)" $((E2E_STRIP_X + x)) "$px" 3
-    e2e_check_near "popup's top edge at the pointer ($what)" $((E2E_STRIP_Y + y)) "$py" 3
+    e2e_check_near "popup's left edge $where" "$x" "$px" "$tolerance"
+    e2e_check_near "popup's top edge $where" "$y" "$py" "$tolerance"
+}
+
+# e2e_expect_popup_at WHAT X Y: a right press on WHAT at strip X, Y opens a popup with its top-left
+# corner at the pointer; sets E2E_POPUP to its id.
+e2e_expect_popup_at() {
+    local what=$1 x=$2 y=$3
+    E2E_POPUP=
+    e2e_strip_pointer "$x" "$y"
+    e2e_click 3
+    e2e_expect_new_popup "a right press on $what at strip ($x,$y)" "at the pointer ($what)" \
+        $((E2E_STRIP_X + x)) $((E2E_STRIP_Y + y)) 3
 }
 
 # Real input. Keys go to whichever window has the focus, as a user's would.
