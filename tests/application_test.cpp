@@ -35,7 +35,9 @@ class ApplicationTest : public QObject {
         ShownForm s;
         const QIcon icon = tk::widgetOf(s.form->window)->windowIcon();
         QVERIFY(!icon.isNull());
-        for (const int size : {16, 32, 48, 256}) {
+        // The small sizes only: the larger views take the theme's icon from the desktop entry.
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+        for (const int size : {16, 32, 48}) {
             QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
                      qPrintable(QStringLiteral("no %1 px picture").arg(size)));
             // Exactly the picture that goes into the icon theme, not a scaled neighbour. Compared

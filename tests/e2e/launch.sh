@@ -49,7 +49,7 @@ sizes=()
 for ((i = 0; i + 1 < ${#icon_values[@]}; i += 2 + icon_values[i] * icon_values[i + 1])); do
     sizes+=("${icon_values[i]}x${icon_values[i + 1]}")
 done
-e2e_check "_NET_WM_ICON sizes" "16x16 32x32 48x48 256x256" \
+e2e_check "_NET_WM_ICON sizes" "16x16 32x32 48x48" \
     "$(printf '%s\n' "${sizes[@]}" | sort -n | tr '\n' ' ' | sed 's/ $//')"
 
 wmctrl -i -c "$E2E_WIN" || e2e_fail "the window manager refused to close window $E2E_WIN"
