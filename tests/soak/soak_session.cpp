@@ -149,6 +149,7 @@ struct Session::State {
     Positions previous = designLayout();
     std::optional<PaletteValues> palette; // while Form2 is open, what it shows
     QPointer<QWidget> lastForm1;
+    QPointer<QWidget> lastForm2;
 
     // How often the run reached what matters, so that a report shows the soak got there.
     struct Reached {
@@ -717,8 +718,19 @@ void Session::checkRules() {
     }
     s.lastForm1 = f1Widget;
 
-    // The palette dialog writes what it shows whenever it closes.
+    // The palette dialog writes what it shows whenever it closes: what it shows as its Unload
+    // begins, since one event can change the sample and close the dialog too (the first press of a
+    // double-click chooses "Sample Color..." from the sample's context menu, which covers OK, and
+    // the second lands on OK).
     Form2* f2 = s.owner->form2();
+    QWidget* f2Widget = f2 ? tk::widgetOf(f2->window) : nullptr;
+    if (f2Widget && f2Widget != s.lastForm2) {
+        f2->window.onUnload = [&s, f2, handler = f2->window.onUnload] {
+            s.palette = s.paletteOf(*f2);
+            handler();
+        };
+    }
+    s.lastForm2 = f2Widget;
     if (!f2 && s.palette)
         s.checkStore(std::nullopt, s.palette);
     if (plantedRule_)
