@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/dialog_owner.h"
 #include "main/mdi_form1.h"
 #include "toolkit/application.h"

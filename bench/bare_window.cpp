@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The peer program for whole-process figures: the stock window and nothing else, run as the
 // program itself runs.
 

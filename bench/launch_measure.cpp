@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program on the current X display and prints three figures on one line: milliseconds
 // from the start to its first viewable top-level window, milliseconds from a close request (sent to
 // the window manager, as its close box would) to the process's exit, and its peak resident memory

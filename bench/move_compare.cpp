@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pointer moves over the strip against the same moves over a stock QToolBar, in one process on the
 // offscreen platform. Each move enters through Qt's window-system entry point, as a real pointer's
 // does, so that enter, leave and hover are dispatched as for one; the paint it causes follows.

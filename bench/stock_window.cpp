@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stock_window.h"
 
 #include <QMdiArea>

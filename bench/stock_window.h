@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The window a Qt developer would build instead of the hand-drawn strip: a QMainWindow with the

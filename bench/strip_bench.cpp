@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the strip costs per pointer event and per layout: the hover handlers run on every move.
 
 #include "main/mdi_form1.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cpack` (or the `package` target) builds a Debian package from the install rules, and the
 # `uninstall` target removes what `cmake --install` last installed from this build directory.
 set(CPACK_GENERATOR DEB)

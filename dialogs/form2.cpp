@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/form2.h"
 
 #include "main/mdi_form1.h"

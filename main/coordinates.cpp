@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "main/coordinates.h"
 
 float coordinateOf(const tk::Element& element, Coordinate which) {

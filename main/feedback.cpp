@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "main/mdi_form1.h"
 
 #include "toolkit/application.h"

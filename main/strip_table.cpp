@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "main/strip_table.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/report.h"
 
 #include <cstdio>

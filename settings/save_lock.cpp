@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/save_lock.h"
 
 #include "settings/file_access.h"

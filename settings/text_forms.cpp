@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/text_forms.h"
 
 #include "settings/ini_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip and the bottom toolbar as assistive technology sees them through QAccessible: roles,
 // names, rectangles, actions, and the events that keep a screen reader's picture current.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program tells the desktop about itself: its icon on every window, its desktop id and
 // version, and the one line it gives instead of starting when there is no display.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogs from the keyboard and for assistive technology: the swatch grid as one tab stop,
 // the sample's picker and the arrow label in keyboard reach, Alt letters, whole-rectangle check
 // boxes and buttons, and a minimised dialog coming back.

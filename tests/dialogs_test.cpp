@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The customize and palette dialogs with real widgets: how they open, what their boxes and swatches
 // do to the strip, and what the palette keeps in the settings file.
 

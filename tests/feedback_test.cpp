@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pointer feedback on the strip: hover frames, pressed and hovered pictures, the cut message.
 
 #include "strip_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip from the keyboard: one tab stop with a roving focus that shows the icon's own frame,
 // Space and Enter pressing as the left button does, and the popup from Shift+F10 or the Menu key.
 

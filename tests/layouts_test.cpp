@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Taking the first icon off the strip and putting it back.
 
 #include "main/coordinates.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as the user meets it: the strip at its design state, the menus, the popup
 // trigger, Hide/Show Toolbar and the About box.
 

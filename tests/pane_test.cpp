@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pane's own pointer routing and painting, on a small fixture strip.
 
 #include "test_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip's positions across runs: what closing writes and what the next start reads back.
 
 #include "main/coordinates.h"

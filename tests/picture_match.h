@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Pixel checks shared by the tests that look at pictures on screen: where a picture shows pixel for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip and the bottom toolbar at a scale factor other than 1, against the same program at
 // scale 1. ctest runs this once per factor, set in QT_SCALE_FACTOR; since the factor is fixed when
 // the application starts, the scale-1 pictures come from this same executable run again at scale 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of the desktop session: termination signals close the main window through its close
 // path and end the loop with 0; the session manager's save request saves without closing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings store against the files a user or a fault can leave: each case runs one life of the
 // program's store (Load reads every row, Unload writes the strip rows back and saves) in a child
 // process with a time limit, so that a crash or a hang fails the case instead of the suite.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings store on real files: text forms, bad values, damaged files, failed saves and two
 // instances sharing one file.
 

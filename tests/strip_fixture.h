@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A shown main window with a scripted modal host, and the strip's pixel positions by name.

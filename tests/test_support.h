@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Shared by the widget tests: a modal host that records what was asked and answers as scripted,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Popups and message boxes belong to the main window whichever window has the focus, so that a
 // compositor that places windows itself (Wayland) puts them over it: the popup at the pointer, not
 // at the same offset inside the focused dialog.

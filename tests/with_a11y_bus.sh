@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on a private session bus with the accessibility bus up, as a desktop session has
 # it, so that Qt's bridge to assistive technology is active; with --xvfb, on a private X server as
 # well. Everything started here is ended here, by process id; the exit status is the command's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/control_accessible.h"
 
 #include "toolkit/qt_controls.h"

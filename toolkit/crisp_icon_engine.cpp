@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/crisp_icon_engine.h"
 
 #include <QApplication>

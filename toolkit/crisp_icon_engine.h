@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Toolkit-internal: the Qt icon engine behind toolbar buttons. Program code outside toolkit/

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/element_accessible.h"
 
 #include "toolkit/pane_keyboard.h"

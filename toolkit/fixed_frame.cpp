@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/fixed_frame.h"
 
 #include <QEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The frame a dialog window asks of the window manager, for the toolkit itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/main_window.h"
 
 #include "toolkit/crisp_icon_engine.h"

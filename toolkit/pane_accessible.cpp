@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/pane_accessible.h"
 
 #include "toolkit/element_accessible.h"

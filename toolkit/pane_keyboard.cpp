@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/pane_keyboard.h"
 
 #include "toolkit/pane_accessible.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Which mouse buttons choose in a popup menu, for the toolkit itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/qt_bridge.h"
 
 #include <QFontMetrics>

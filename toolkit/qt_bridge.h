@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Qt-facing helpers shared inside the toolkit and by tests that drive real widgets.

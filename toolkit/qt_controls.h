@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Qt widgets behind windows and controls, for the toolkit itself and for tests that drive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Qt objects behind menus, for the toolkit itself and for tests that drive real menus.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The pane's Qt side, for the toolkit's keyboard and accessibility code and for tests that drive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/repaint_batch.h"
 
 #include "toolkit/application.h"

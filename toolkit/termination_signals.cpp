@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/termination_signals.h"
 
 #include <QSocketNotifier>

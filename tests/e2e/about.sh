@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # "&About" on the menu bar (alt+a) opens a modal message box titled "Tessavine"; Return closes it
 # and the main window carries on.
 # shellcheck source=SCRIPTDIR/lib.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program as a screen reader meets it, over the real accessibility bus: the strip is a tool
 # bar named "Toolbar" of eight named push buttons where the icons are drawn, and its hint; pressing
 # "Cut" through its action shows "Click Cut"; the bottom toolbar's buttons carry names too.

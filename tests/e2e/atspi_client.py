@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """What a screen reader sees of the running program, through the accessibility bus.
 
 usage: atspi_client.py strip | toolbar | press NAME | text TEXT

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The two dialogs on a real desktop: a double-click on the strip opens the customize dialog, whose
 # "Icon Open" box closes the strip up and opens it again; "&Palet Color" opens the palette, whose
 # swatch recolours the preview and the cut icon's highlight frame, and whose OK saves the colour.

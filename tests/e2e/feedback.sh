@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Pointer feedback with the real pointer: the hover frame around cut and its removal over the bare
 # strip, the greyed printer while pressed, and the "Click Cut" message box, wide enough for the
 # window manager to show its title whole.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What the window manager offers on each window's frame. Form1, Form2 and the "Click Cut" box ask
 # for a title bar with a close box only and a size that cannot change, and the two dialogs for no
 # taskbar entry; the main window keeps every button. The close box closes each of them.

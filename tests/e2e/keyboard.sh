@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The keyboard alone, with real keys: Tab into the strip and the arrows show each icon's own frame,
 # Space on cut shows "Click Cut", Shift+F10 and the Menu key open the strip's popup under the
 # focused icon, whose access keys reach the customize dialog; the palette's swatches chosen by keys

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Killed at any moment, even while it saves, the program never leaves a settings file that the
 # next start cannot read whole: no start ever finds a damaged file to keep aside.
 # shellcheck source=SCRIPTDIR/lib.sh

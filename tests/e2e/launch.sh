@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installed into a fresh prefix and started from its desktop entry by GLib's launcher, as a
 # desktop's menu starts it: the main window comes up carrying the installed icon, under the
 # WM_CLASS the entry names, and closing it ends the program, which has saved its positions.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # "Open Icon" from the real popup closes the strip up to the layout without the cut icon; chosen
 # again, it opens the strip out to the layout with it.
 # shellcheck source=SCRIPTDIR/lib.sh

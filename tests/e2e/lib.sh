@@ -1,4 +1,5 @@
 # shellcheck shell=bash disable=SC2034 # the variables here are read by the scenarios
+# SPDX-License-Identifier: MIT
 # End-to-end helpers: a private X server with a window manager, the real program started on it with
 # its own settings home, and checks made on real screenshots with a real pointer and keyboard.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Started with no display at all, the program and the run command each say so in one line and
 # end with status 1; the program writes nothing, and the run command stops before any build.
 # Usage: no_display.sh PROGRAM SOURCE_DIR

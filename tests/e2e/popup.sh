@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The strip's popup: a right press on the strip or its hint opens it at the pointer; it holds a
 # submenu where "Remove Icon Toolbar" stands; Escape closes it; the middle button chooses none of
 # its items. A right press on an icon, and a left or middle press anywhere on the strip, open

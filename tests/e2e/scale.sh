@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program at scale factor 2 against itself at scale 1: the strip, with cut's frame shown
 # by the pointer, is the exact double of the scale-1 strip (the hint text aside, which is drawn at
 # the screen's own resolution); the pointer finds cut where its double is drawn; the bottom

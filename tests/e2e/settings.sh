@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The strip's positions across a restart: closed up without the cut icon, the program writes
 # "-210" for it, and the next start comes back closed up, with the cut icon's last sliver showing
 # at the strip's left edge and answering the pointer.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The end of a session keeps what the close box keeps. Started with a settings file, the program
 # has its layout changed from the popup, then gets SIGTERM (a logout), SIGINT (Ctrl+C) or SIGHUP:
 # each time it ends with status 0 and the file holds the strip's 22 new positions, whole, with the

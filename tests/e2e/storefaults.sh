@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Settings files a user or a fault can leave, on the real program: a value nested deep enough to
 # overflow a recursive reader, a quote inside a "#" comment, a FIFO in place of the file and a
 # directory in place of its lock. Each time the window comes up, the close ends promptly, every

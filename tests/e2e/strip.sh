@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The strip at a first start, pixel by pixel where it matters: top border, gripper, separators,
 # icons and hint text at their design positions (15 twips to a pixel), all highlight frames hidden.
 # shellcheck source=SCRIPTDIR/lib.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # View > Hide/Show Toolbar: hiding the strip gives its 29 rows to the document area, showing it
 # takes them back; the bottom toolbar stays where it is. Hide, show, hide, all from the keyboard
 # (View has no access key: alt+f opens File, Right walks to View; Return runs its one item).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The program as a native Wayland client on weston: it starts, draws the strip pixel for pixel as
 # on X11, shows hover frames, opens the strip's popup at the pointer whichever window has the
 # keyboard (no dialog, the customize dialog, the palette dialog), changes the layout from the

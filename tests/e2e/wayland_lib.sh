@@ -1,4 +1,5 @@
 # shellcheck shell=bash disable=SC2034 # the variables here are read by the scenarios
+# SPDX-License-Identifier: MIT
 # The helpers of lib.sh on a Wayland desktop: weston, with its X11 backend, fills the test's own
 # Xvfb; the program runs as a native Wayland client; xdotool's pointer and keys reach it through
 # weston; where windows and popups are comes from weston's own scene graph. Window ids are weston's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The main window at start: its title, its size, centred on the screen; closing it through the
 # window manager ends the program cleanly.
 # shellcheck source=SCRIPTDIR/lib.sh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A property of a fuzz target that must hold for every input. A broken one aborts, so that the

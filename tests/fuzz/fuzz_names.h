@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The section and key names an input seems to spell, read loosely: the code under test decides

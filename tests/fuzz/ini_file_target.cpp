@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file's one reading and one writing, in memory: whatever the reading makes of an
 // input, the text written for it reads back undamaged, with the same keys holding the same
 // texts, and writing that again gives the same text.

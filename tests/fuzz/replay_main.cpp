@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs kept inputs through a fuzz target's function, without the fuzzer: every file of every
 // directory named on the command line (names starting with "." are skipped).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole settings file through the store, as a run of the program meets it: read every key,
 // write back what the main window and the palette dialog write, save, and read the result again.
 // What was readable is still there, the writes read back as written, the save succeeds, and the

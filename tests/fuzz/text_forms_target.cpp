@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text forms of every stored key: whatever a read accepts is in range, and what the program
 // writes for it reads back as the same value.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `cmake --install` into a fresh prefix: exactly the expected files, a desktop entry and metainfo
 # that the real validators accept, one desktop id and one version throughout, icons rendered from
 # the current SVG; then the uninstall script takes every file away again.

@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# SPDX-License-Identifier: MIT
 # What an install holds, below its prefix, for desktop id $1: one path a line, sorted.
 install_layout() {
     local id=$1 size

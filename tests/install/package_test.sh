@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # CPack's .deb: its fields and dependencies, its listing holds exactly the install's files, each
 # listed file is in the archive with its recorded checksum, and the packaged program runs.
 # Usage: package_test.sh BUILD_DIR DESKTOP_ID VERSION

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One step of the soak: what a user, a desktop or a damaged file does to the program. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak: random events against the whole program with its rules checked after each. On a
 // failure it prints the random start value and the shortest sequence it found that still fails,
 // in a form that --replay runs again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soak_session.h"
 
 #include "dialogs/dialog_owner.h"
