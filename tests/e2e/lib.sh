@@ -93,8 +93,8 @@ e2e_wait() {
     done
 }
 
-e2e_cleanup() {
-    local status=$?
+# Ends the program, the window manager and the X server, whichever of them were started.
+e2e_end_started() {
     if [[ -n $E2E_PID ]] && kill -0 "$E2E_PID" 2>/dev/null; then
         kill "$E2E_PID" 2>/dev/null
         e2e_wait 3 e2e_gone "$E2E_PID" || kill -9 "$E2E_PID" 2>/dev/null
@@ -105,6 +105,14 @@ e2e_cleanup() {
         kill "$pid" 2>/dev/null
         e2e_wait 3 e2e_gone "$pid" || kill -9 "$pid" 2>/dev/null
     done
+    E2E_PID=''
+    E2E_WM_PID=''
+    E2E_XVFB_PID=''
+}
+
+e2e_cleanup() {
+    local status=$?
+    e2e_end_started
     if ((status != 0)) && [[ -n $E2E_TMP && -d $E2E_TMP ]]; then
         cp "$E2E_TMP"/*.log "$E2E_ARTIFACTS"/ 2>/dev/null
         e2e_log "logs kept in $E2E_ARTIFACTS"
