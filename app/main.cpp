@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/dialog_owner.h"
 #include "main/mdi_form1.h"
-#include "toolkit/application.h"
-#include "toolkit/display_check.h"
+#include "toolkit/platform/application.h"
+#include "toolkit/platform/display_check.h"
 
 #include <cstdio>
 #include <cstdlib>
