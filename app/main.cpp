@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/dialog_owner.h"
 #include "main/mdi_form1.h"
-#include "settings/report.h"
-#include "toolkit/application.h"
-#include "toolkit/command_line.h"
-#include "toolkit/display_check.h"
+#include "report/report.h"
+#include "toolkit/platform/application.h"
+#include "toolkit/platform/command_line.h"
+#include "toolkit/platform/display_check.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // The command line is read before any application object exists: --help and --version answer
 // without a display, a mistake is one line and status 2, and Qt's own options pass untouched.
 
-#include "toolkit/command_line.h"
-#include "toolkit/identity.h"
+#include "toolkit/platform/command_line.h"
+#include "toolkit/platform/identity.h"
 
 #include <QTest>
 
