@@ -3,7 +3,7 @@
 // sequences below are those Qt delivered for a Space held on a busy machine, with what the X
 // server said about the key at each release.
 
-#include "toolkit/held_key.h"
+#include "toolkit/platform/held_key.h"
 
 #include <QKeyEvent>
 #include <QTest>

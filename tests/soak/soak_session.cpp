@@ -7,9 +7,9 @@
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
 #include "settings/text_forms.h"
-#include "toolkit/application.h"
-#include "toolkit/qt_bridge.h"
-#include "toolkit/qt_controls.h"
+#include "toolkit/platform/application.h"
+#include "toolkit/platform/qt_bridge.h"
+#include "toolkit/widgets/qt_controls.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,12 +48,6 @@ Positions designLayout() {
     for (std::size_t i = 0; i < p.size(); ++i)
         p[i] = stripRows()[i].design.position;
     return p;
-}
-
-Coordinate coordinateFor(Property property) {
-    return property == Property::X1   ? Coordinate::X1
-           : property == Property::X2 ? Coordinate::X2
-                                      : Coordinate::Left;
 }
 
 std::string text(const Positions& p) {
@@ -174,7 +168,7 @@ struct Session::State {
         Positions p{};
         for (std::size_t i = 0; i < p.size(); ++i) {
             const KeyRow& row = stripRows()[i];
-            p[i] = coordinateOf(*form->Picture1.find(row.element), coordinateFor(row.property));
+            p[i] = coordinateOf(*form->Picture1.find(row.element), row.property);
         }
         return p;
     }
