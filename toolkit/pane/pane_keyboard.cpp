@@ -111,23 +111,24 @@ bool PaneKeyboard::keyPress(QKeyEvent* event) {
     }
     if (!isPressKey(key))
         return false;
+    // Showing the focus ends any hold, so it comes first; a key's repeats show nothing.
+    if (!shown_ && !event->isAutoRepeat())
+        show(focusIcon());
+    if (!shown_)
+        return true;
     switch (heldKey_.press(*event)) {
     case HeldKey::Press::Repeats:
         return true;
     case HeldKey::Press::EndsAndStarts:
         endPress(true);
         // A box that the click opened took the focus, and with it the new press.
-        if (!heldKey_.held())
+        if (!heldKey_.held() || !shown_) {
+            heldKey_.drop();
             return true;
+        }
         break;
     case HeldKey::Press::Starts:
         break;
-    }
-    if (!shown_)
-        show(focusIcon());
-    if (!shown_) {
-        heldKey_.drop();
-        return true;
     }
     held_ = shown_;
     fire(held_->events.mouseDown, leftButtonAt(*held_));
