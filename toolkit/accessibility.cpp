@@ -5,6 +5,7 @@
 #include "toolkit/pane_accessible.h"
 #include "toolkit/qt_controls.h"
 #include "toolkit/qt_pane.h"
+#include "toolkit/text_field_accessible.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
         return new PaneAccessible(static_cast<QWidget*>(object), *pane);
     if (auto* pressable = dynamic_cast<PressableWidget*>(object))
         return new ControlAccessible(static_cast<QWidget*>(object), *pressable);
-    return nullptr;
+    return textFieldAccessibleFor(object);
 }
 
 } // namespace tk
