@@ -12,8 +12,8 @@
 
 #include "main/mdi_form1.h"
 #include "stock_window.h"
-#include "toolkit/application.h"
-#include "toolkit/qt_bridge.h"
+#include "toolkit/platform/application.h"
+#include "toolkit/platform/qt_bridge.h"
 
 #include <QApplication>
 #include <QMdiArea>

@@ -2,8 +2,8 @@
 #include "dialogs/form2.h"
 
 #include "main/mdi_form1.h"
+#include "report/report.h"
 #include "settings/key_table.h"
-#include "settings/report.h"
 #include "settings/settings_store.h"
 #include "settings/text_forms.h"
 

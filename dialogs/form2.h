@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "toolkit/controls.h"
-#include "toolkit/window.h"
+#include "toolkit/widgets/controls.h"
+#include "toolkit/widgets/window.h"
 
 #include <memory>
 #include <vector>

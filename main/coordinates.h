@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "toolkit/pane.h"
+#include "toolkit/pane/pane.h"
 
 // The horizontal coordinates that layouts set and the settings keep: an image's or shape's Left,
 // or one end of a line.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "toolkit/main_window.h"
-#include "toolkit/menu.h"
-#include "toolkit/pane.h"
-#include "toolkit/picture_list.h"
+#include "toolkit/pane/pane.h"
+#include "toolkit/platform/picture_list.h"
+#include "toolkit/widgets/main_window.h"
+#include "toolkit/widgets/menu.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "toolkit/pane.h"
-#include "toolkit/types.h"
+#include "toolkit/pane/pane.h"
+#include "toolkit/platform/types.h"
 
 #include <array>
 #include <string_view>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "settings/settings_store.h"
 
+#include "report/report.h"
 #include "settings/file_access.h"
 #include "settings/ini_file.h"
-#include "settings/report.h"
 #include "settings/save_lock.h"
 #include "settings/text_forms.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "settings/text_forms.h"
 
+#include "report/report.h"
 #include "settings/ini_text.h"
 #include "settings/key_table.h"
-#include "settings/report.h"
 #include "settings/settings_store.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // names, rectangles, actions, and the events that keep a screen reader's picture current.
 
 #include "strip_fixture.h"
-#include "toolkit/qt_bridge.h"
+#include "toolkit/platform/qt_bridge.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -3,8 +3,8 @@
 // version, and the one line it gives instead of starting when there is no display.
 
 #include "strip_fixture.h"
-#include "toolkit/display_check.h"
-#include "toolkit/identity.h"
+#include "toolkit/platform/display_check.h"
+#include "toolkit/platform/identity.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -5,8 +5,8 @@
 #include "main/strip_table.h"
 #include "picture_match.h"
 #include "strip_fixture.h"
-#include "toolkit/qt_bridge.h"
-#include "toolkit/qt_menu.h"
+#include "toolkit/platform/qt_bridge.h"
+#include "toolkit/widgets/qt_menu.h"
 
 #include <QAction>
 #include <QApplication>

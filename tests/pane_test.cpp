@@ -2,8 +2,8 @@
 // The pane's own pointer routing and painting, on a small fixture strip.
 
 #include "test_support.h"
-#include "toolkit/pane.h"
-#include "toolkit/qt_bridge.h"
+#include "toolkit/pane/pane.h"
+#include "toolkit/platform/qt_bridge.h"
 
 #include <QImage>
 #include <QWidget>

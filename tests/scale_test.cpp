@@ -11,7 +11,7 @@
 
 #include "picture_match.h"
 #include "strip_fixture.h"
-#include "toolkit/qt_bridge.h"
+#include "toolkit/platform/qt_bridge.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 
 #include "dialogs/dialog_owner.h"
 #include "strip_fixture.h"
-#include "toolkit/qt_controls.h"
+#include "toolkit/widgets/qt_controls.h"
 
 #include <QSettings>
 #include <QTimer>

@@ -5,7 +5,7 @@
 
 #include "main/mdi_form1.h"
 #include "test_support.h"
-#include "toolkit/qt_bridge.h"
+#include "toolkit/platform/qt_bridge.h"
 
 #include <QMap>
 

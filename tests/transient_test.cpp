@@ -5,7 +5,7 @@
 
 #include "dialogs/dialog_owner.h"
 #include "strip_fixture.h"
-#include "toolkit/qt_controls.h"
+#include "toolkit/widgets/qt_controls.h"
 
 #include <QApplication>
 #include <QMenu>

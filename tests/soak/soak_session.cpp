@@ -7,9 +7,9 @@
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
 #include "settings/text_forms.h"
-#include "toolkit/application.h"
-#include "toolkit/qt_bridge.h"
-#include "toolkit/qt_controls.h"
+#include "toolkit/platform/application.h"
+#include "toolkit/platform/qt_bridge.h"
+#include "toolkit/widgets/qt_controls.h"
 
 #include <QApplication>
 #include <QCloseEvent>

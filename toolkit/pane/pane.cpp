@@ -1,0 +1,553 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/pane/pane.h"
+
+#include "toolkit/accessibility/pane_accessible.h"
+#include "toolkit/pane/pane_keyboard.h"
+#include "toolkit/pane/qt_pane.h"
+#include "toolkit/pane/repaint_batch.h"
+#include "toolkit/platform/qt_bridge.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tk {
+
+namespace {
+
+QRect pixelRect(Twips left, Twips top, Twips width, Twips height) {
+    const int x0 = toPixels(left), y0 = toPixels(top);
+    const int x1 = toPixels(left + width), y1 = toPixels(top + height);
+    return QRect(x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0));
+}
+
+// Lines cover both end points; a line wider than one pixel grows towards smaller coordinates, so a
+// 2-pixel border at the top edge stays inside the pane.
+QRect lineRect(const Line& line) {
+    const int x1 = toPixels(line.x1()), x2 = toPixels(line.x2());
+    const int y1 = toPixels(line.y1()), y2 = toPixels(line.y2());
+    const int w = std::max(1, line.width());
+    const int grow = w / 2;
+    if (x1 == x2)
+        return QRect(x1 - grow, std::min(y1, y2), w, std::abs(y2 - y1) + 1);
+    if (y1 == y2)
+        return QRect(std::min(x1, x2), y1 - grow, std::abs(x2 - x1) + 1, w);
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                 QPoint(std::max(x1, x2), std::max(y1, y2)))
+        .adjusted(-w, -w, w, w);
+}
+
+QRect boundsOf(const Element& element) {
+    switch (element.kind()) {
+    case Element::Kind::Image: {
+        const auto& image = static_cast<const Image&>(element);
+        return QRect(toPixels(image.left()), toPixels(image.top()), 16, 16);
+    }
+    case Element::Kind::Line:
+        return lineRect(static_cast<const Line&>(element));
+    case Element::Kind::Outline:
+    case Element::Kind::Frame: {
+        const auto& shape = static_cast<const Shape&>(element);
+        return pixelRect(shape.left(), shape.top(), shape.width(), shape.height());
+    }
+    case Element::Kind::Label: {
+        const auto& label = static_cast<const Label&>(element);
+        return pixelRect(label.left(), label.top(), label.width(), label.height());
+    }
+    }
+    return {};
+}
+
+// What an element looks like apart from where it is: a change here needs a repaint too.
+quint64 lookOf(const Element& element) {
+    switch (element.kind()) {
+    case Element::Kind::Image:
+        return static_cast<quint64>(static_cast<const Image&>(element).picture().index);
+    case Element::Kind::Outline:
+    case Element::Kind::Frame:
+        return static_cast<const Shape&>(element).backColor();
+    default:
+        return 0;
+    }
+}
+
+// A 1-pixel outline as four filled bands of whole logical pixels: a stroked rectangle loses its
+// corners where it starts left of the pane, and at scale 2 a stroke falls unevenly across device
+// pixels, while a filled band enlarges exactly.
+void fillOutline(QPainter& painter, const QRect& rect, const QColor& colour) {
+    const int w = rect.width(), h = rect.height();
+    painter.fillRect(QRect(rect.left(), rect.top(), w, 1), colour);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), w, 1), colour);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, h), colour);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, h), colour);
+}
+
+// The logical pixel under the pointer. At a scale above 1 the pointer sits between logical pixels
+// (device pixel 33 at scale 2 is 16.5); rounding would move every hit area half a pixel left.
+QPoint pixelAt(const QMouseEvent* event) {
+    const QPointF pos = event->position();
+    return QPoint(int(std::floor(pos.x())), int(std::floor(pos.y())));
+}
+
+struct Painted {
+    QRect rect; // empty when the element was not visible
+    quint64 look = 0;
+    bool operator==(const Painted&) const = default;
+};
+
+} // namespace
+
+struct PicturePane::Impl : QWidget {
+    explicit Impl(PicturePane& owner) : pane(owner) {
+        setMouseTracking(true);
+        setContextMenuPolicy(Qt::PreventContextMenu);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFixedHeight(toPixels(owner.height()));
+        // Ready before the first hover, so that no move waits for a picture to be decoded.
+        for (int index = 1; index <= PictureList::Count; ++index)
+            pixmaps[static_cast<std::size_t>(index)] = loadPicture(Picture{index});
+        // Tab reaches it; a click does not, so pointing alone never shows a keyboard focus.
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+    // What the pane knows of one element between repaints.
+    struct Record {
+        Painted painted;    // as last handed to update()
+        QRect bounds;       // where the element is now, shown or not
+        bool noted = false; // listed in `changed` since the last sync
+    };
+
+    PicturePane& pane;
+    PaneKeyboard keyboard{pane, *this};
+    std::vector<Record> records; // one per element, in stacking order
+    // The elements changed since the last sync: at most one entry each, in room reserved up front.
+    std::vector<std::size_t> changed;
+    std::vector<std::size_t> pointerTakers; // the images and labels, front first
+    std::array<QPixmap, PictureList::Count + 1> pixmaps;
+    bool recording = false;
+    std::vector<PixelRect> paintLog;
+    int openBatches = 0;
+    bool syncPosted = false;
+
+    // The element that took the press holds the pointer until the last button goes up.
+    struct Capture {
+        bool active = false;
+        Element* element = nullptr; // null: the pane itself
+        bool fromDoubleClick = false;
+        int pressedButton = 0;
+    } capture;
+
+    void note(std::size_t index, bool moved) {
+        Record& record = records[index];
+        if (moved)
+            record.bounds = boundsOf(*pane.elements()[index]);
+        if (!record.noted) {
+            record.noted = true;
+            changed.push_back(index);
+        }
+        // Inside a handler the batch's close syncs; elsewhere one deferred check gathers them all.
+        if (openBatches == 0 && !syncPosted) {
+            syncPosted = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    syncPosted = false;
+                    sync();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    // Compares only the changed elements with what was last painted, so that a frame hidden and
+    // shown again repaints nothing, and a real change repaints only its old and new rectangles.
+    void sync() {
+        for (std::size_t index : changed) {
+            Record& record = records[index];
+            record.noted = false;
+            const Element& element = *pane.elements()[index];
+            const Painted now{element.visible() ? record.bounds : QRect(), lookOf(element)};
+            if (now == record.painted)
+                continue;
+            if (!record.painted.rect.isEmpty())
+                update(record.painted.rect);
+            if (!now.rect.isEmpty())
+                update(now.rect);
+            record.painted = now;
+        }
+        changed.clear();
+        announceChanges(pane);
+    }
+
+    const QRect& boundsAt(const Element& element) const { return records[element.index_].bounds; }
+
+    const QPixmap& pixmap(Picture picture) const {
+        return pixmaps[static_cast<std::size_t>(picture.index)];
+    }
+
+    void paintElement(QPainter& painter, const Element& element) {
+        const QRect& rect = boundsAt(element);
+        switch (element.kind()) {
+        case Element::Kind::Image: {
+            const auto& image = static_cast<const Image&>(element);
+            if (image.picture().index != 0)
+                painter.drawPixmap(rect.topLeft(), pixmap(image.picture()));
+            break;
+        }
+        case Element::Kind::Line: {
+            const auto& line = static_cast<const Line&>(element);
+            const QColor colour = resolveColour(line.colour(), palette());
+            const bool straight = toPixels(line.x1()) == toPixels(line.x2()) ||
+                                  toPixels(line.y1()) == toPixels(line.y2());
+            if (straight) {
+                painter.fillRect(rect, colour);
+            } else {
+                painter.setPen(QPen(colour, line.width()));
+                painter.drawLine(toPixels(line.x1()), toPixels(line.y1()), toPixels(line.x2()),
+                                 toPixels(line.y2()));
+            }
+            break;
+        }
+        case Element::Kind::Outline: {
+            const auto& shape = static_cast<const Shape&>(element);
+            fillOutline(painter, rect, resolveColour(shape.backColor(), palette()));
+            break;
+        }
+        case Element::Kind::Frame: {
+            const auto& shape = static_cast<const Shape&>(element);
+            painter.fillRect(rect, resolveColour(shape.backColor(), palette()));
+            fillOutline(painter, rect, resolveColour(SysColour::WindowText, palette()));
+            break;
+        }
+        case Element::Kind::Label: {
+            const auto& label = static_cast<const Label&>(element);
+            const QString caption = toQString(label.caption());
+            painter.setPen(resolveColour(SysColour::ButtonText, palette()));
+            painter.setFont(fittingFont(font(), caption, rect.width()));
+            painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+            break;
+        }
+        }
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        if (recording)
+            for (const QRect& r : event->region())
+                paintLog.push_back({r.x(), r.y(), r.width(), r.height()});
+        // The painter is already clipped to the region, and every element draws inside its own
+        // bounds, so neither needs a clip of its own.
+        QPainter painter(this);
+        // Pictures are enlarged pixel by pixel at every scale, never blended.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.fillRect(rect(), resolveColour(SysColour::ButtonFace, palette()));
+        const QRect& box = event->rect();
+        const auto& elements = pane.elements();
+        for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+            const Element& element = **it;
+            const QRect& bounds = boundsAt(element);
+            const bool nearby = bounds.left() <= box.right() && bounds.right() >= box.left() &&
+                                bounds.top() <= box.bottom() && bounds.bottom() >= box.top();
+            if (element.visible() && nearby && event->region().intersects(bounds))
+                paintElement(painter, element);
+        }
+    }
+
+    bool event(QEvent* event) override { return keyboard.handle(event) || QWidget::event(event); }
+
+    void changeEvent(QEvent* event) override {
+        // System colours follow the desktop theme.
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+            update();
+        QWidget::changeEvent(event);
+    }
+
+    PointerHandlers& handlersOf(Element* element) {
+        return element ? element->events : pane.events;
+    }
+
+    MouseEvent eventFor(Element* element, QMouseEvent* event, int button) const {
+        MouseEvent e;
+        e.button = button;
+        e.shift = shiftCode(int(event->modifiers()));
+        const QPointF pos = event->position();
+        QPoint origin;
+        if (element)
+            origin = boundsAt(*element).topLeft();
+        e.x = Twips((pos.x() - origin.x()) * TwipsPerPixel);
+        e.y = Twips((pos.y() - origin.y()) * TwipsPerPixel);
+        return e;
+    }
+
+    Element* hit(QMouseEvent* event) const {
+        const QPoint pos = pixelAt(event);
+        return pane.elementAt(pos.x(), pos.y());
+    }
+
+    void startCapture(Element* element, int button, bool fromDoubleClick) {
+        capture = {true, element, fromDoubleClick, button};
+        qApp->installEventFilter(this);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        RepaintBatch batch(&pane);
+        const int button = buttonCode(int(event->button()));
+        // A press with no other button held starts afresh: a popup opened by an earlier press may
+        // have swallowed its release, which the element that took that press still gets.
+        if (!capture.active || event->buttons() == event->button()) {
+            endCapture();
+            startCapture(hit(event), button, false);
+        }
+        Element* target = capture.element;
+        if (auto& handler = handlersOf(target).mouseDown)
+            handler(eventFor(target, event, button));
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        RepaintBatch batch(&pane);
+        const int button = buttonCode(int(event->button()));
+        // The press just before it has started the capture; this only marks it as a double-click's.
+        if (!capture.active || event->buttons() == event->button())
+            startCapture(hit(event), button, true);
+        Element* target = capture.element;
+        // Like a click, a double-click is the left button's.
+        if (button != Button::Left)
+            return;
+        if (auto& handler = handlersOf(target).dblClick)
+            handler();
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override {
+        RepaintBatch batch(&pane);
+        if (capture.active && event->buttons() == Qt::NoButton)
+            endCapture();
+        Element* target = capture.active ? capture.element : hit(event);
+        if (auto& handler = handlersOf(target).mouseMove)
+            handler(eventFor(target, event, 0));
+    }
+
+    // A press that the pane will never see released ends as a release away from the element
+    // would, so that no icon is left in its pressed picture: the pane was hidden while the button
+    // was held, or a popup opened meanwhile took the release.
+    void endCapture() {
+        if (!capture.active)
+            return;
+        const Capture held = capture;
+        capture.active = false;
+        qApp->removeEventFilter(this);
+        if (auto& handler = handlersOf(held.element).mouseUp)
+            handler(MouseEvent{held.pressedButton, 0, 0, 0});
+    }
+
+    void hideEvent(QHideEvent* event) override {
+        endCapture();
+        QWidget::hideEvent(event);
+    }
+
+    // Qt may hand the release of a press it routed here to another widget, or to none at all
+    // (a popup that was open, or a press while another button was held). Once a release has been
+    // handled wherever it went, a capture with no button left held is over.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (capture.active && QGuiApplication::mouseButtons() == Qt::NoButton)
+                        endCapture();
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        RepaintBatch batch(&pane);
+        const int button = buttonCode(int(event->button()));
+        if (!capture.active) {
+            Element* target = hit(event);
+            if (auto& handler = handlersOf(target).mouseUp)
+                handler(eventFor(target, event, button));
+            return;
+        }
+        const Capture held = capture;
+        if (event->buttons() == Qt::NoButton) {
+            capture.active = false;
+            qApp->removeEventFilter(this);
+        }
+        if (auto& handler = handlersOf(held.element).mouseUp)
+            handler(eventFor(held.element, event, button));
+        // A click is the left button going up over what it went down on.
+        const bool click = !held.fromDoubleClick && held.pressedButton == Button::Left &&
+                           button == Button::Left && event->buttons() == Qt::NoButton &&
+                           rect().contains(pixelAt(event)) && hit(event) == held.element;
+        if (click) {
+            if (auto& handler = handlersOf(held.element).click)
+                handler();
+        }
+    }
+};
+
+void Element::setVisible(bool visible) {
+    assign(visible_, visible);
+}
+
+void Element::changed(bool moved) {
+    pane_.elementChanged(index_, moved);
+}
+
+PicturePane::PicturePane(Twips height) : height_(height), impl_(std::make_unique<Impl>(*this)) {}
+
+// The widget goes first: what assistive technology holds of the elements goes with it.
+PicturePane::~PicturePane() {
+    impl_.reset();
+}
+
+void PicturePane::elementChanged(std::size_t index, bool moved) {
+    impl_->note(index, moved);
+}
+
+void PicturePane::openBatch() {
+    ++impl_->openBatches;
+}
+
+void PicturePane::closeBatch() {
+    if (--impl_->openBatches == 0)
+        impl_->sync();
+}
+
+void PicturePane::syncNow() {
+    impl_->sync();
+}
+
+template <typename T, typename... Args> T& PicturePane::add(std::string name, Args&&... args) {
+    auto element = std::make_unique<T>(*this, std::move(name), std::forward<Args>(args)...);
+    T& added = *element;
+    added.index_ = elements_.size();
+    elements_.push_back(std::move(element));
+    impl_->records.push_back({});
+    impl_->changed.reserve(elements_.size());
+    if (added.takesPointer())
+        impl_->pointerTakers.push_back(added.index_);
+    impl_->note(added.index_, true);
+    return added;
+}
+
+Image& PicturePane::addImage(std::string name, Twips left, Twips top, Picture picture) {
+    return add<Image>(std::move(name), left, top, picture);
+}
+
+Line& PicturePane::addLine(std::string name, Twips x1, Twips y1, Twips x2, Twips y2, Colour colour,
+                           int width) {
+    return add<Line>(std::move(name), x1, y1, x2, y2, colour, width);
+}
+
+Shape& PicturePane::addOutline(std::string name, Twips left, Twips top, Twips width, Twips height,
+                               Colour border) {
+    return add<Shape>(std::move(name), Element::Kind::Outline, left, top, width, height, border);
+}
+
+Shape& PicturePane::addFrame(std::string name, Twips left, Twips top, Twips width, Twips height,
+                             Colour fill) {
+    return add<Shape>(std::move(name), Element::Kind::Frame, left, top, width, height, fill);
+}
+
+Label& PicturePane::addLabel(std::string name, Twips left, Twips top, Twips width, Twips height,
+                             std::string caption) {
+    return add<Label>(std::move(name), left, top, width, height, std::move(caption));
+}
+
+Element* PicturePane::find(std::string_view name) const {
+    for (const auto& element : elements_)
+        if (element->name() == name)
+            return element.get();
+    return nullptr;
+}
+
+bool PicturePane::visible() const {
+    return !impl_->isHidden();
+}
+
+void PicturePane::setVisible(bool visible) {
+    impl_->setVisible(visible);
+}
+
+Element* PicturePane::elementAt(int x, int y) const {
+    for (std::size_t index : impl_->pointerTakers) {
+        Element& element = *elements_[index];
+        const QRect& r = impl_->records[index].bounds;
+        if (element.visible() && x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom())
+            return &element;
+    }
+    return nullptr;
+}
+
+const std::vector<PixelRect>& PicturePane::paintLog() const {
+    return impl_->paintLog;
+}
+
+void PicturePane::recordPaints() {
+    impl_->recording = true;
+    impl_->paintLog.clear();
+}
+
+const std::string& PicturePane::accessibleName() const {
+    return accessibleName_;
+}
+
+void PicturePane::setAccessibleName(std::string_view name) {
+    accessibleName_ = std::string(name);
+    impl_->setAccessibleName(toQString(name));
+}
+
+Image* PicturePane::focusIcon() const {
+    return impl_->keyboard.focusIcon();
+}
+
+bool PicturePane::showsFocus() const {
+    return impl_->keyboard.showsFocus();
+}
+
+QWidget* widgetOf(PicturePane& pane) {
+    return &pane.impl();
+}
+
+QRect elementRect(const Element& element) {
+    return boundsOf(element);
+}
+
+PicturePane* paneOf(QObject* object) {
+    auto* impl = dynamic_cast<PicturePane::Impl*>(object);
+    return impl ? &impl->pane : nullptr;
+}
+
+PaneKeyboard& keyboardOf(PicturePane& pane) {
+    return pane.impl().keyboard;
+}
+
+std::vector<Element*> shownElements(const PicturePane& pane) {
+    std::vector<Element*> shown;
+    for (const auto& element : pane.elements())
+        if (element->visible() && element->takesPointer())
+            shown.push_back(element.get());
+    std::stable_sort(shown.begin(), shown.end(), [](const Element* a, const Element* b) {
+        return boundsOf(*a).left() < boundsOf(*b).left();
+    });
+    return shown;
+}
+
+std::vector<Image*> shownIcons(const PicturePane& pane) {
+    std::vector<Image*> icons;
+    for (Element* element : shownElements(pane))
+        if (element->kind() == Element::Kind::Image)
+            icons.push_back(static_cast<Image*>(element));
+    return icons;
+}
+
+} // namespace tk

@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "toolkit/platform/picture_list.h"
+#include "toolkit/platform/types.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk {
+
+class PicturePane;
+
+// What an element or the pane does with the pointer; an empty handler ignores the event.
+struct PointerHandlers {
+    std::function<void(const MouseEvent&)> mouseMove;
+    std::function<void(const MouseEvent&)> mouseDown;
+    std::function<void(const MouseEvent&)> mouseUp;
+    std::function<void()> click;
+    std::function<void()> dblClick;
+    // The keyboard's focus arriving at an icon and leaving it again.
+    std::function<void()> gotFocus;
+    std::function<void()> lostFocus;
+};
+
+// A lightweight element drawn by its pane. Setters that change nothing repaint nothing.
+class Element {
+  public:
+    enum class Kind { Image, Line, Outline, Frame, Label };
+
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+    virtual ~Element() = default;
+
+    const std::string& name() const { return name_; }
+    Kind kind() const { return kind_; }
+    bool visible() const { return visible_; }
+    void setVisible(bool visible);
+
+    // Only images and labels take pointer events; the rest let them through to the pane.
+    bool takesPointer() const { return kind_ == Kind::Image || kind_ == Kind::Label; }
+    PointerHandlers events;
+
+    // What assistive technology calls the element; a label is called by its caption unless named.
+    const std::string& accessibleName() const { return accessibleName_; }
+    void setAccessibleName(std::string name) { accessibleName_ = std::move(name); }
+
+  protected:
+    Element(PicturePane& pane, std::string name, Kind kind)
+        : pane_(pane), name_(std::move(name)), kind_(kind) {}
+    // A change of look (picture, colour, visibility) or of place (a coordinate).
+    template <typename T> void assign(T& field, const T& value) {
+        if (!(field == value)) {
+            field = value;
+            changed(false);
+        }
+    }
+    template <typename T> void place(T& field, const T& value) {
+        if (!(field == value)) {
+            field = value;
+            changed(true);
+        }
+    }
+    void changed(bool moved);
+
+  private:
+    friend class PicturePane;
+    PicturePane& pane_;
+    std::string name_;
+    Kind kind_;
+    bool visible_ = true;
+    std::size_t index_ = 0; // place in the pane's stacking order, so a change finds its record
+    std::string accessibleName_;
+};
+
+// Shows one picture at its natural 16 x 16 size, transparent pixels letting the background through.
+class Image : public Element {
+  public:
+    Image(PicturePane& pane, std::string name, Twips left, Twips top, Picture picture)
+        : Element(pane, std::move(name), Kind::Image), left_(left), top_(top), picture_(picture) {}
+    Twips left() const { return left_; }
+    void setLeft(Twips left) { place(left_, left); }
+    Twips top() const { return top_; }
+    Picture picture() const { return picture_; }
+    void setPicture(Picture picture) { assign(picture_, picture); }
+
+  private:
+    Twips left_, top_;
+    Picture picture_;
+};
+
+class Line : public Element {
+  public:
+    Line(PicturePane& pane, std::string name, Twips x1, Twips y1, Twips x2, Twips y2, Colour colour,
+         int width)
+        : Element(pane, std::move(name), Kind::Line), x1_(x1), y1_(y1), x2_(x2), y2_(y2),
+          colour_(colour), width_(width) {}
+    Twips x1() const { return x1_; }
+    Twips x2() const { return x2_; }
+    Twips y1() const { return y1_; }
+    Twips y2() const { return y2_; }
+    void setX1(Twips x) { place(x1_, x); }
+    void setX2(Twips x) { place(x2_, x); }
+    Colour colour() const { return colour_; }
+    int width() const { return width_; }
+
+  private:
+    Twips x1_, y1_, x2_, y2_;
+    Colour colour_;
+    int width_;
+};
+
+// A rectangle: an outline only (transparent inside), or a highlight frame filled with its BackColor
+// and edged in the window-text colour.
+class Shape : public Element {
+  public:
+    Shape(PicturePane& pane, std::string name, Kind kind, Twips left, Twips top, Twips width,
+          Twips height, Colour colour)
+        : Element(pane, std::move(name), kind), left_(left), top_(top), width_(width),
+          height_(height), colour_(colour) {}
+    Twips left() const { return left_; }
+    void setLeft(Twips left) { place(left_, left); }
+    Twips top() const { return top_; }
+    Twips width() const { return width_; }
+    Twips height() const { return height_; }
+    // The fill of a frame, the border of an outline.
+    Colour backColor() const { return colour_; }
+    void setBackColor(Colour colour) { assign(colour_, colour); }
+
+  private:
+    Twips left_, top_, width_, height_;
+    Colour colour_;
+};
+
+// One line of text on a transparent background in the button-text colour.
+class Label : public Element {
+  public:
+    Label(PicturePane& pane, std::string name, Twips left, Twips top, Twips width, Twips height,
+          std::string caption)
+        : Element(pane, std::move(name), Kind::Label), left_(left), top_(top), width_(width),
+          height_(height), caption_(std::move(caption)) {}
+    Twips left() const { return left_; }
+    Twips top() const { return top_; }
+    Twips width() const { return width_; }
+    Twips height() const { return height_; }
+    const std::string& caption() const { return caption_; }
+
+  private:
+    Twips left_, top_, width_, height_;
+    std::string caption_; // UTF-8
+};
+
+// A borderless child pane that paints its elements back to front and routes the pointer itself:
+// a press captures the element under it until the last button goes up.
+// For the keyboard it is one tab stop whose focus roves over the visible icons, left to right:
+// Left, Right, Home and End move it, Space or Enter presses the icon as the left button does, and
+// Shift+F10 or the Menu key raise onContextMenu. Assistive technology sees a tool bar of the
+// visible icons (push buttons) and labels (static text).
+class PicturePane {
+  public:
+    explicit PicturePane(Twips height);
+    ~PicturePane();
+    PicturePane(const PicturePane&) = delete;
+    PicturePane& operator=(const PicturePane&) = delete;
+
+    // Elements are added front first and never removed.
+    Image& addImage(std::string name, Twips left, Twips top, Picture picture);
+    Line& addLine(std::string name, Twips x1, Twips y1, Twips x2, Twips y2, Colour colour,
+                  int width);
+    Shape& addOutline(std::string name, Twips left, Twips top, Twips width, Twips height,
+                      Colour border);
+    Shape& addFrame(std::string name, Twips left, Twips top, Twips width, Twips height,
+                    Colour fill);
+    Label& addLabel(std::string name, Twips left, Twips top, Twips width, Twips height,
+                    std::string caption);
+
+    const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
+    Element* find(std::string_view name) const;
+
+    bool visible() const;
+    void setVisible(bool visible);
+    Twips height() const { return height_; }
+    PointerHandlers events;
+    // Shift+F10 or the Menu key: where the popup belongs, under the focused icon or at the pane's
+    // left edge when no icon shows the focus.
+    std::function<void(ScreenPoint at)> onContextMenu;
+
+    const std::string& accessibleName() const;
+    void setAccessibleName(std::string_view name);
+    // The icon that holds or would take the keyboard focus: the last focused one while it is still
+    // visible, otherwise the leftmost visible icon; null when no icon is visible.
+    Image* focusIcon() const;
+    // True while the pane shows the keyboard focus on focusIcon().
+    bool showsFocus() const;
+
+    // The element that would take a pointer event at this pane pixel, or null for the pane itself.
+    Element* elementAt(int x, int y) const;
+    // For tests: starts an empty record of every rectangle handed to paint, in order. Until this is
+    // called the pane keeps nothing per paint, so nothing grows with use.
+    void recordPaints();
+    const std::vector<PixelRect>& paintLog() const;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+  private:
+    friend class Element;
+    friend class RepaintBatch;
+    void elementChanged(std::size_t index, bool moved);
+    void openBatch();
+    void closeBatch();
+    void syncNow();
+    template <typename T, typename... Args> T& add(std::string name, Args&&... args);
+
+    Twips height_;
+    std::string accessibleName_;
+    std::unique_ptr<Impl> impl_;
+    std::vector<std::unique_ptr<Element>> elements_;
+};
+
+} // namespace tk

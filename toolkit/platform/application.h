@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "toolkit/platform/identity.h"
+#include "toolkit/platform/modal.h"
+
+#include <memory>
+#include <string>
+
+namespace tk {
+
+class MainWindow;
+class RepaintBatch;
+
+// The one application object: event loop, title, version and the modal host.
+class Application {
+  public:
+    Application(int& argc, char** argv);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application& instance();
+    // The application, or null before it is created and after it is gone.
+    static Application* current();
+
+    static constexpr const char* Title = "Tessavine";
+    static constexpr int VersionMajor = identity::VersionMajor;
+    static constexpr int VersionMinor = identity::VersionMinor;
+
+    // What handlers changed on the panes is repainted first, so that it shows while the dialog is
+    // up.
+    ModalHost& modal();
+    // Replaces the host; pass null to go back to the desktop's dialogs.
+    void setModalHost(ModalHost* host) { modal_ = host ? host : &desktop_; }
+
+    // A message box titled with the application title.
+    void msgBox(const std::string& text, int style) { modal().messageBox(text, style, Title); }
+
+    // The program's main window. Message boxes and popups are anchored to it, and the end of the
+    // desktop session goes through it: SIGTERM, SIGINT and SIGHUP close it as its close box does
+    // (its owned windows first, then its Unload) and run() then returns 0; the session manager's
+    // request to save runs commitData().
+    void setMainWindow(MainWindow& window);
+    MainWindow* mainWindow() const;
+    // Saves what closing the main window would save, and closes nothing.
+    void commitData();
+
+    int run();
+
+    struct Impl;
+
+  private:
+    friend class RepaintBatch;
+    std::unique_ptr<Impl> impl_;
+    DesktopModalHost desktop_;
+    ModalHost* modal_ = &desktop_;
+    RepaintBatch* openBatches_ = nullptr; // innermost first
+};
+
+} // namespace tk

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "toolkit/platform/types.h"
+
+#include <optional>
+#include <string>
+
+namespace tk {
+
+class Menu;
+
+// Message box styles, as the callers pass them.
+namespace MsgBoxStyle {
+inline constexpr int OkOnly = 0;
+inline constexpr int Information = 64;
+} // namespace MsgBoxStyle
+
+// The operations that block in a nested loop until the user answers. The real host runs the
+// desktop's dialogs; tests put in their own host to see what was asked and to answer it.
+class ModalHost {
+  public:
+    virtual ~ModalHost() = default;
+    // Application-modal; returns when the box is closed.
+    virtual void messageBox(const std::string& text, int style, const std::string& title) = 0;
+    // The picked colour, or nothing when the user cancels.
+    virtual std::optional<Colour> pickColour(Colour initial, const std::string& title) = 0;
+    // Shows the menu's items at the pointer; the chosen item's Click runs before this returns.
+    virtual void popupMenu(Menu& menu) = 0;
+    // The same with the menu's top-left corner at a point: a popup asked for from the keyboard.
+    virtual void popupMenuAt(Menu& menu, ScreenPoint at) = 0;
+};
+
+// The host that shows real dialogs.
+class DesktopModalHost : public ModalHost {
+  public:
+    void messageBox(const std::string& text, int style, const std::string& title) override;
+    std::optional<Colour> pickColour(Colour initial, const std::string& title) override;
+    void popupMenu(Menu& menu) override;
+    void popupMenuAt(Menu& menu, ScreenPoint at) override;
+};
+
+} // namespace tk

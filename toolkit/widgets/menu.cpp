@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/widgets/menu.h"
+
+#include "toolkit/platform/application.h"
+#include "toolkit/platform/qt_bridge.h"
+#include "toolkit/widgets/qt_menu.h"
+
+namespace tk {
+
+MenuItem::MenuItem(std::string name, std::string_view caption)
+    : impl_(std::make_unique<Impl>()), name_(std::move(name)) {
+    impl_->caption = std::string(caption);
+}
+
+MenuItem::~MenuItem() = default;
+
+void MenuItem::Impl::bind(MenuItem& item, QAction* boundAction) {
+    action = boundAction;
+    // A separator is only a line: some styles would draw its caption too.
+    action->setSeparator(caption == "-");
+    action->setText(action->isSeparator() ? QString() : toQString(caption));
+    action->setMenuRole(QAction::NoRole);
+    // A check mark is shown only while set, and choosing an item never flips it by itself.
+    QObject::connect(action, &QAction::triggered, action, [this, &item] {
+        action->setChecked(checked);
+        if (item.onClick)
+            item.onClick();
+    });
+}
+
+std::string MenuItem::caption() const {
+    return impl_->caption;
+}
+
+void MenuItem::setCaption(std::string_view caption) {
+    impl_->caption = std::string(caption);
+    impl_->action->setText(toQString(caption));
+}
+
+bool MenuItem::checked() const {
+    return impl_->checked;
+}
+
+void MenuItem::setChecked(bool checked) {
+    impl_->checked = checked;
+    if (checked)
+        impl_->action->setCheckable(true);
+    impl_->action->setChecked(checked);
+    if (!checked)
+        impl_->action->setCheckable(false);
+}
+
+bool MenuItem::visible() const {
+    return impl_->action->isVisible();
+}
+
+void MenuItem::setVisible(bool visible) {
+    impl_->action->setVisible(visible);
+}
+
+bool MenuItem::isSeparator() const {
+    return impl_->action->isSeparator();
+}
+
+void MenuItem::trigger() {
+    if (!isSeparator() && impl_->action->isEnabled())
+        impl_->action->trigger();
+}
+
+Menu::Menu(std::string name, std::string_view caption)
+    : MenuItem(std::move(name), caption), menuImpl_(std::make_unique<MenuImpl>()) {
+    menuImpl_->menu.setTitle(toQString(caption));
+    impl_->bind(*this, menuImpl_->menu.menuAction());
+}
+
+Menu::~Menu() = default;
+
+MenuItem& Menu::addItem(std::string name, std::string_view caption, bool checked) {
+    auto item = std::make_unique<MenuItem>(std::move(name), caption);
+    item->impl().owned = std::make_unique<QAction>();
+    item->impl().bind(*item, item->impl().owned.get());
+    item->setChecked(checked);
+    menuImpl_->menu.addAction(item->impl().action);
+    items_.push_back(std::move(item));
+    return *items_.back();
+}
+
+Menu& Menu::addSubmenu(std::string name, std::string_view caption) {
+    auto submenu = std::make_unique<Menu>(std::move(name), caption);
+    menuImpl_->menu.addMenu(&submenu->menuImpl().menu);
+    Menu& ref = *submenu;
+    items_.push_back(std::move(submenu));
+    return ref;
+}
+
+MenuItem* Menu::find(std::string_view name) const {
+    for (const auto& item : items_) {
+        if (item->name() == name)
+            return item.get();
+        if (auto* submenu = dynamic_cast<Menu*>(item.get()))
+            if (MenuItem* found = submenu->find(name))
+                return found;
+    }
+    return nullptr;
+}
+
+void Menu::popup() {
+    Application::instance().modal().popupMenu(*this);
+}
+
+void Menu::popup(ScreenPoint at) {
+    Application::instance().modal().popupMenuAt(*this, at);
+}
+
+QMenu* qmenuOf(Menu& menu) {
+    return &menu.menuImpl().menu;
+}
+
+QAction* qactionOf(MenuItem& item) {
+    return item.impl().action;
+}
+
+} // namespace tk

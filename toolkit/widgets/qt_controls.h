@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The Qt widgets behind windows and controls, for the toolkit itself and for tests that drive
+// real widgets. Program code outside toolkit/ never includes this header.
+
+#include "toolkit/widgets/controls.h"
+#include "toolkit/widgets/window.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tk {
+
+// A widget can go before its control when its owner's widget is destroyed first; hence QPointer.
+struct Container::Area {
+    QPointer<QWidget> widget;
+};
+
+struct Control::Impl {
+    QPointer<QWidget> widget;
+};
+
+// A control's widget that assistive technology may see as a button, pressed as a click.
+class PressableWidget {
+  public:
+    virtual bool actsAsButton() const = 0;
+    virtual void press() = 0;
+
+  protected:
+    ~PressableWidget() = default;
+};
+
+QWidget* widgetOf(Window& window);
+QWidget* widgetOf(Control& control);
+
+} // namespace tk
