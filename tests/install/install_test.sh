@@ -49,6 +49,16 @@ done
 check "desktop entry Icon" "$id" "$(entry Icon)"
 check "desktop entry StartupWMClass (the program's X11 instance name)" tessavine \
     "$(entry StartupWMClass)"
+# The manual page is roff, and documents what the program itself says it takes, where it keeps its
+# settings, its signals and its exit statuses.
+manual=$prefix/share/man/man1/tessavine.1
+head -n 1 "$manual" | grep -q '^\.\\"' || fail "the manual page is not roff: $(head -c 200 "$manual")"
+options=$(env -i "$prefix/bin/tessavine" --help | grep -oE -- '(^| )--?[a-z]+' | tr -d ' ' | sort -u)
+[[ -n $options ]] || fail "tessavine --help lists no options"
+for topic in $options 'Tessavine/Tessavine.\&conf' SIGTERM SIGINT SIGHUP 'EXIT STATUS'; do
+    grep -qF -- "$topic" "$manual" || fail "the manual page does not mention $topic"
+done
+
 xml() { sed -n "s|.*<$1[^>]*>\(.*\)</$1>.*|\1|p" "$metainfo" | head -n 1; }
 check "metainfo id" "$id" "$(xml id)"
 check "metainfo launchable" "$id.desktop" "$(xml launchable)"
