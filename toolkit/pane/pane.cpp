@@ -171,6 +171,11 @@ struct PicturePane::Impl : QWidget {
     // Compares only the changed elements with what was last painted, so that a frame hidden and
     // shown again repaints nothing, and a real change repaints only its old and new rectangles.
     void sync() {
+        // An icon that showed the keyboard focus and has gone hands it on to a shown one, in the
+        // same repaint; its handlers' changes join this sync instead of posting another.
+        ++openBatches;
+        keyboard.leaveHiddenIcon();
+        --openBatches;
         for (std::size_t index : changed) {
             Record& record = records[index];
             record.noted = false;
