@@ -3,6 +3,7 @@
 // program's store (Load reads every row, Unload writes the strip rows back and saves) in a child
 // process with a time limit, so that a crash or a hang fails the case instead of the suite.
 
+#include "settings/ini_file.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
 #include "settings/text_forms.h"
@@ -146,16 +147,18 @@ void SettingsFaultsTest::fileOrFault_data() {
                             "the file will not be overwritten";
     const QString notSaved = "tessavine: %1: cannot save settings: %2";
 
+    // The store carries a foreign value along as it stands and reads none of its forms, so no
+    // depth of nesting reaches a recursive reader; a strip key holding one takes its default.
     QTest::newRow("1: deeply nested variant in a strip section")
         << "[ImageToolbar]\nMainLeft5=1100\nMainLeft1=" + nestedVariant() + "\n" + sound << ""
-        << QStringList{damaged.arg("%1", "3", "line longer than 65536 bytes", "2")}
+        << QStringList{"tessavine: %1: [ImageToolbar] MainLeft1: unusable value * using 1800"}
         << QStringList{"ImageToolbar/MainLeft5=1100", "Shape1/MainLeft=990",
                        "ImageToolbar/MainLeft1=1800"}
-        << false << true << 2000;
+        << false << false << 2000;
     QTest::newRow("1: deeply nested variant in another section")
-        << "[Other]\nv=" + nestedVariant() + "\n" + sound << ""
-        << QStringList{damaged.arg("%1", "2", "line longer than 65536 bytes", "1")}
-        << QStringList{"Shape1/MainLeft=990"} << false << true << 2000;
+        << "[Other]\nv=" + nestedVariant() + "\n" + sound << "" << QStringList{}
+        << QStringList{"Shape1/MainLeft=990", "Other/v=" + QString::fromUtf8(nestedVariant())}
+        << false << false << 2000;
     QTest::newRow("2: a quote in a # comment")
         << QByteArray("[ImageToolbar]\nMainLeft4=-210\n# keep the first icon \"closed\n[Shape1]\n"
                       "MainLeft=990\n[Color]\n1=255\n")
@@ -222,6 +225,49 @@ void SettingsFaultsTest::fileOrFault_data() {
                        "\"@Variant(\\\\0\\\\0\\\\0\\\\t\\\\xff\\\\xff\\\\xff\\\\xff)\", using 1800"}
         << QStringList{"ImageToolbar/MainLeft1=1800", "Other/v=" + QString::fromUtf8(badVariant)}
         << false << false << 2000;
+
+    // What another writer of the format can leave, and faults a real home holds.
+    QTest::newRow("12: a foreign value of 70,000 characters")
+        << "[Other]\nlong=" + QByteArray(70000, 'x') + "\n" + sound << "" << QStringList{}
+        << QStringList{"Other/long=" + QString(70000, 'x'), "Shape1/MainLeft=990"} << false << false
+        << 2000;
+    const QByteArray fillerLine = "; " + QByteArray(59997, 'x') + "\n";
+    QTest::newRow("12: a file past the size limit, its own keys last")
+        << "[Other]\nx=1\n" + fillerLine.repeated(int(IniFile::kMaxBytes / 60000) + 2) + sound << ""
+        << QStringList{damaged.arg("%1", "*", "file larger than 16777216 bytes", "1")}
+        << QStringList{"Shape1/MainLeft=990"} << false << true << 10000;
+    // The first close adds the 22 strip keys to a file of foreign keys.
+    const auto foreignKeys = [](qsizetype bytes) {
+        QByteArray file = "[Other]\n";
+        for (int n = 0; file.size() < bytes - 70; ++n) {
+            file += "key" + QByteArray::number(n) + "=" + QByteArray(50, 'v') + "\n";
+        }
+        return file;
+    };
+    QTest::newRow("13: a mebibyte of foreign keys")
+        << foreignKeys(1048288) << "" << QStringList{}
+        << QStringList{"Other/key0=" + QString(50, 'v'), "Other/key10000=" + QString(50, 'v')}
+        << false << false << 4000;
+    QTest::newRow("13: foreign keys up to the size limit")
+        << foreignKeys(qsizetype(IniFile::kMaxBytes)) << ""
+        << QStringList{notSaved.arg("%1",
+                                    "the settings would come to * bytes, more than the "
+                                    "16777216 that are read back; the file was left as it is")}
+        << QStringList{} << true << false << 10000;
+    QTest::newRow("17: a list ending in an empty item")
+        << "[Other]\nx=a, \n" + sound << "" << QStringList{}
+        << QStringList{"Other/x=a, ", "Shape1/MainLeft=990"} << false << false << 2000;
+    QTest::newRow("18: an empty key")
+        << "[Other]\n=value\nk=1\n" + sound << "" << QStringList{}
+        << QStringList{"Other/=value", "Other/k=1", "Shape1/MainLeft=990"} << false << false
+        << 2000;
+    QTest::newRow("19: a read-only file")
+        << sound << "read-only" << QStringList{notSaved.arg("%1", "the file is read-only")}
+        << QStringList{} << true << false << 2000;
+    QTest::newRow("19: a symlink to nowhere as the file")
+        << QByteArray() << "dangling file"
+        << QStringList{notSaved.arg("%1", "%1 is a symbolic link to *, which does not exist")}
+        << QStringList{} << true << false << 2000;
 }
 
 void SettingsFaultsTest::fileOrFault() {
@@ -285,13 +331,24 @@ void SettingsFaultsTest::fileOrFault() {
         // Run as root, the child gives up its rights; the folders must still let it in.
         QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    } else if (fault == "read-only") {
+        // Run as root, the child gives up its rights, and the file is its own.
+        QCOMPARE(::chmod(name.constData(), 0444), 0);
+        if (::geteuid() == 0) {
+            QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+            QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        }
+    } else if (fault == "dangling file") {
+        const QByteArray target = QFile::encodeName(home.path() + "/gone/Tessavine.conf");
+        QCOMPARE(::symlink(target.constData(), name.constData()), 0);
     } else {
         QVERIFY(fault.isEmpty());
     }
     struct stat before {};
     QCOMPARE(::lstat(name.constData(), &before) == 0, !file.isEmpty() || !fault.isEmpty());
 
-    const Life life = live(home, fault == "unreadable");
+    const Life life = live(home, fault == "unreadable" || fault == "read-only");
     QVERIFY2(life.finished, "the store did not finish within 15 s");
     QCOMPARE(life.exitCode, 0);
     QVERIFY2(life.lines.size() == lines.size(), qPrintable(life.lines.join('\n')));
