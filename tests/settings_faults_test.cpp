@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -254,6 +255,27 @@ void SettingsFaultsTest::fileOrFault_data() {
                                     "the settings would come to * bytes, more than the "
                                     "16777216 that are read back; the file was left as it is")}
         << QStringList{} << true << false << 10000;
+    // What the program run as root (sudo) leaves in the user's own folder; the user is nobody.
+    QTest::newRow("14: a lock left by root, its owner gone")
+        << sound << "root lock, dead owner" << QStringList{} << QStringList{"Shape1/MainLeft=990"}
+        << false << false << 1000;
+    QTest::newRow("14: a lock left by root, its owner gone, in a folder that keeps it")
+        << sound << "root lock, dead owner, sticky folder"
+        << QStringList{notSaved.arg("%1", "the lock file %1.lock was left by process *, which has "
+                                          "ended, and cannot be removed (Operation not "
+                                          "permitted); delete %1.lock")}
+        << QStringList{} << true << false << 1000;
+    QTest::newRow("14: a lock left by root that the user cannot read")
+        << sound << "root lock, unreadable"
+        << QStringList{notSaved.arg("%1", "cannot read the lock file %1.lock to see who holds it; "
+                                          "if no other Tessavine is running, delete %1.lock")}
+        << QStringList{} << true << false << 4000;
+    QTest::newRow("15: root saves the user's file")
+        << sound << "root saves" << QStringList{} << QStringList{"Shape1/MainLeft=990"} << false
+        << false << 2000;
+    QTest::newRow("15: root saves the user's first file")
+        << QByteArray() << "root saves, no folder" << QStringList{} << QStringList{} << false
+        << false << 2000;
     QTest::newRow("17: a list ending in an empty item")
         << "[Other]\nx=a, \n" + sound << "" << QStringList{}
         << QStringList{"Other/x=a, ", "Shape1/MainLeft=990"} << false << false << 2000;
@@ -279,12 +301,20 @@ void SettingsFaultsTest::fileOrFault() {
     QFETCH(bool, keptAside);
     QFETCH(int, saveMs);
 
+    // The faults of a second user, made by root and met by nobody.
+    const bool asRoot = fault.startsWith("root ");
+    const bool rootSaves = fault.startsWith("root saves");
+    if (asRoot && ::geteuid() != 0) {
+        QSKIP("needs root: the file or lock is left by root and met by a second user, nobody");
+    }
     QTemporaryDir home;
     const QString folder = home.path() + "/Tessavine";
     const QString path = folder + "/Tessavine.conf";
     const QByteArray name = QFile::encodeName(path);
     const QByteArray lock = name + ".lock";
-    QVERIFY(QDir().mkpath(folder));
+    if (fault != "root saves, no folder") {
+        QVERIFY(QDir().mkpath(folder));
+    }
     if (!file.isEmpty()) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -339,6 +369,34 @@ void SettingsFaultsTest::fileOrFault() {
             QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
             QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
         }
+    } else if (asRoot) {
+        // The user's home and files are nobody's; root's lock names a process that has ended.
+        const uid_t nobody = 65534;
+        QCOMPARE(::chown(QFile::encodeName(home.path()).constData(), nobody, nobody), 0);
+        if (QFileInfo::exists(folder)) {
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), nobody, nobody), 0);
+        }
+        if (!file.isEmpty()) {
+            QCOMPARE(::chown(name.constData(), nobody, nobody), 0);
+            QCOMPARE(::chmod(name.constData(), 0640), 0);
+        }
+        if (fault.contains("lock")) {
+            QProcess ended;
+            ended.start("true");
+            QVERIFY(ended.waitForStarted());
+            const qint64 pid = ended.processId();
+            QVERIFY(ended.waitForFinished());
+            QFile owner(QString::fromUtf8(lock));
+            QVERIFY(owner.open(QIODevice::WriteOnly));
+            owner.write(
+                QString("%1\ntessavine\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8());
+            owner.close();
+            QCOMPARE(::chmod(lock.constData(), fault.contains("unreadable") ? 0600 : 0644), 0);
+        }
+        if (fault.contains("sticky")) {
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), 0, 0), 0);
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        }
     } else if (fault == "dangling file") {
         const QByteArray target = QFile::encodeName(home.path() + "/gone/Tessavine.conf");
         QCOMPARE(::symlink(target.constData(), name.constData()), 0);
@@ -346,9 +404,11 @@ void SettingsFaultsTest::fileOrFault() {
         QVERIFY(fault.isEmpty());
     }
     struct stat before {};
-    QCOMPARE(::lstat(name.constData(), &before) == 0, !file.isEmpty() || !fault.isEmpty());
+    QCOMPARE(::lstat(name.constData(), &before) == 0,
+             !file.isEmpty() || (!fault.isEmpty() && !rootSaves));
 
-    const Life life = live(home, fault == "unreadable" || fault == "read-only");
+    const Life life =
+        live(home, fault == "unreadable" || fault == "read-only" || (asRoot && !rootSaves));
     QVERIFY2(life.finished, "the store did not finish within 15 s");
     QCOMPARE(life.exitCode, 0);
     QVERIFY2(life.lines.size() == lines.size(), qPrintable(life.lines.join('\n')));
@@ -380,6 +440,19 @@ void SettingsFaultsTest::fileOrFault() {
     }
     QCOMPARE(saved.filter(QRegularExpression("^(ImageToolbar|Shape.|Line.X.)/MainLeft")).size(),
              22);
+    if (rootSaves) {
+        // The user's file and folder stay the user's, and the user's next run saves.
+        struct stat st {};
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(65534));
+        QCOMPARE(st.st_gid, gid_t(65534));
+        QCOMPARE(st.st_mode & 07777, mode_t(file.isEmpty() ? 0644 : 0640));
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(65534));
+        const Life user = live(home, true);
+        QVERIFY(user.finished);
+        QCOMPARE(user.lines, QStringList());
+    }
 
     // The store's own output reads back whole, with nothing to say about it.
     const QByteArray first = contents(path);
