@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "dialogs/dialog_owner.h"
 #include "main/mdi_form1.h"
-#include "toolkit/platform/application.h"
+#include "toolkit/application.h"
 #include "toolkit/platform/display_check.h"
 
 #include <cstdio>

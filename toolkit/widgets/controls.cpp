@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/widgets/controls.h"
 
-#include "toolkit/platform/application.h"
 #include "toolkit/platform/qt_bridge.h"
+#include "toolkit/platform/session.h"
 #include "toolkit/widgets/qt_controls.h"
 
 #include <QApplication>
@@ -585,7 +585,7 @@ void groupAsGrid(const std::vector<PictureBox*>& boxes, int columns) {
 // ColourPicker
 
 void ColourPicker::ShowColor() {
-    if (const auto picked = Application::instance().modal().pickColour(color_, title_))
+    if (const auto picked = Session::current()->modal().pickColour(color_, title_))
         color_ = *picked;
 }
 
