@@ -9,6 +9,12 @@
 //                             resident memory and slowest move (wall and CPU time) after 1,000
 //                             and after MOVES moves
 //                             (WHO: strip, stock or floor; SEQUENCE: inside, icons or across)
+//   move_compare count SEQUENCE ROUNDS REPEATS
+//                             under callgrind with collection off at the start: for each repeat
+//                             and target (strip, stock, floor, nested), ROUNDS and then 2 x ROUNDS
+//                             rounds of the sequence with collection on, each block dumped as
+//                             "WHO MOVES"; the difference of the two over the first's moves is the
+//                             cost of one move. bench/instructions reads the dumps.
 
 #include "main/mdi_form1.h"
 #include "stock_window.h"
@@ -25,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <chrono>
@@ -332,6 +340,45 @@ int longRun(const std::string& who, const std::string& sequenceName, long moves)
     return 0;
 }
 
+// Instruction counts, exact where wall time is not: see count in the usage above.
+int count(const std::string& sequenceName, long rounds, int repeats) {
+    const Sequence* sequence = nullptr;
+    static constexpr Sequence All[] = {Sequence::Inside, Sequence::Icons, Sequence::Across};
+    for (const Sequence& s : All)
+        if (sequenceName == nameOf(s))
+            sequence = &s;
+    if (!sequence || rounds < 1 || repeats < 1) {
+        std::fprintf(stderr, "move_compare count: inside|icons|across ROUNDS>=1 REPEATS>=1\n");
+        return 2;
+    }
+    Subjects s;
+    struct Who {
+        const char* name;
+        Mover mover;
+    } targets[] = {{"strip", {s.strip, *sequence}},
+                   {"stock", {s.toolbar, *sequence}},
+                   {"floor", {s.idle, *sequence}},
+                   {"nested", {s.idleInWindow, *sequence}}};
+    for (Who& who : targets) // the first hover of a run loads what every later one uses
+        for (std::size_t i = 0; i < std::max<std::size_t>(100, 2 * who.mover.length()); ++i)
+            who.mover.step();
+    CALLGRIND_ZERO_STATS;
+    for (int repeat = 0; repeat < repeats; ++repeat) {
+        for (Who& who : targets) {
+            for (long times : {rounds, 2 * rounds}) {
+                const long moves = times * long(who.mover.length());
+                CALLGRIND_TOGGLE_COLLECT;
+                for (long i = 0; i < moves; ++i)
+                    who.mover.step();
+                CALLGRIND_TOGGLE_COLLECT;
+                const std::string label = std::string(who.name) + " " + std::to_string(moves);
+                CALLGRIND_DUMP_STATS_AT(label.c_str());
+            }
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -340,6 +387,8 @@ int main(int argc, char** argv) {
     tk::Application app(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "long") == 0)
         return longRun(argv[2], argv[3], std::atol(argv[4]));
+    if (argc == 5 && std::strcmp(argv[1], "count") == 0)
+        return count(argv[2], std::atol(argv[3]), std::atoi(argv[4]));
     if (argc != 1) {
         std::fprintf(stderr, "usage: move_compare [long strip|stock inside|icons|across MOVES]\n");
         return 2;

@@ -4,7 +4,7 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessavine)
 set(CPACK_PACKAGE_VENDOR "Tessavine maintainers")
-set(CPACK_PACKAGE_CONTACT "Tessavine maintainers <maintainers@tessavine.org>")
+set(CPACK_PACKAGE_CONTACT "Tessavine maintainers <${TESSAVINE_CONTACT_EMAIL}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

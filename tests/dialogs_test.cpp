@@ -8,8 +8,11 @@
 #include "toolkit/widgets/qt_controls.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QFile>
 #include <QSettings>
+#include <QStyle>
 
 #include <cmath>
 
@@ -272,6 +275,70 @@ class DialogsTest : public QObject {
         QCOMPARE(windowsTitled("Form1"), 0);
     }
 
+    // However often and by whatever route a window is closed (its OK button, code, the close box,
+    // a close box that the window manager sends once more after the window went), Unload runs once
+    // and whoever made it hears of it once; the next opening builds a new one.
+    void aWindowClosedTwiceTellsItsOwnerOnce_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("code, code") << "code"
+                                    << "code";
+        QTest::newRow("close box, close box") << "box"
+                                              << "box";
+        QTest::newRow("code, close box") << "code"
+                                         << "box";
+        QTest::newRow("close box, code") << "box"
+                                         << "code";
+        QTest::newRow("from its own Unload") << "unload"
+                                             << "code";
+        QTest::newRow("code, then the main window") << "code"
+                                                    << "main";
+    }
+    void aWindowClosedTwiceTellsItsOwnerOnce() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        Dialogs d;
+        Form2& f = *d.openForm2();
+        tk::Window& window = f.window;
+        int unloads = 0, told = 0;
+        auto unload = window.onUnload;
+        window.onUnload = [&, unload] {
+            ++unloads;
+            unload();
+            if (first == "unload")
+                window.close();
+        };
+        auto closed = window.onClosed;
+        window.onClosed = [&told, closed] {
+            ++told;
+            closed(); // discards the window
+        };
+        QWidget* widget = tk::widgetOf(window);
+        const auto closeBy = [&](const QString& how) {
+            if (how == "box") {
+                // What the window system hands the window for a click on its close box.
+                QCloseEvent event;
+                QApplication::sendEvent(widget->windowHandle(), &event);
+            } else if (how == "main") {
+                d.form->window.close();
+            } else {
+                window.close();
+            }
+        };
+        closeBy(first);
+        // The second arrives before the window is discarded, as one queued behind the first does.
+        closeBy(second);
+        settle();
+        QCOMPARE(unloads, 1);
+        QCOMPARE(told, 1);
+        QCOMPARE(d.owner->form2(), nullptr);
+        if (second != "main") {
+            Form2* again = d.openForm2();
+            QVERIFY(again && again->window.isOpen());
+            QCOMPARE(unloads, 1);
+        }
+    }
+
     void form1LoadReadsTheStrip_data() {
         QTest::addColumn<bool>("removed");
         QTest::newRow("icon on the strip, design positions") << false;
@@ -330,30 +397,124 @@ class DialogsTest : public QObject {
         QCOMPARE(d.openForm1()->Check1(0).value(), 1);
     }
 
+    // Setting the value from code raises Click once per change, and the box shows the value: back
+    // at 0 it looks as clear as it did before it was ever set. Values outside 0..2 are refused.
     void form1CheckBoxValueFromCode() {
         Dialogs d;
         Form1& f = *d.openForm1();
         tk::CheckBox& open = f.Check1(0);
+        QWidget* box = tk::widgetOf(open);
+        const auto look = [box] { return box->grab().toImage(); };
+        const QImage clear = look();
         int clicks = 0;
         open.onClick = [&] { ++clicks; };
         open.setValue(0);
         QCOMPARE(clicks, 0);
         open.setValue(1);
         QCOMPARE(clicks, 1);
+        const QImage checked = look();
+        QVERIFY(checked != clear);
         open.setValue(1);
         QCOMPARE(clicks, 1);
         open.setValue(2);
         QCOMPARE(clicks, 2);
         QCOMPARE(open.value(), 2);
-        clickBox(open); // a user's click never leads to grayed
+        const QImage grayed = look();
+        QVERIFY(grayed != clear && grayed != checked);
+        open.setValue(0);
         QCOMPARE(clicks, 3);
+        QCOMPARE(open.value(), 0);
+        QCOMPARE(look(), clear);
+        open.setValue(1);
+        open.setValue(0);
+        QCOMPARE(clicks, 5);
+        QCOMPARE(look(), clear);
+        open.setValue(2);
+        clickBox(open); // a user's click never leads to grayed
+        QCOMPARE(clicks, 7);
         QCOMPARE(open.value(), 1);
+        QCOMPARE(look(), checked);
+        for (int refused : {3, 5, -1, 256}) {
+            open.setValue(refused);
+            QCOMPARE(open.value(), 1);
+            QCOMPARE(clicks, 7);
+            QCOMPARE(look(), checked);
+        }
         clickBox(open);
         QCOMPARE(open.value(), 0);
-        QCOMPARE(clicks, 4);
-        open.setValue(5);
-        QCOMPARE(open.value(), 0);
-        QCOMPARE(clicks, 4);
+        QCOMPARE(clicks, 8);
+        QCOMPARE(look(), clear);
+    }
+
+    // The captions are sized for a narrow interface font; a wider desktop font makes them smaller
+    // until each fits beside its box, whether the dialog opens with that font or the desktop
+    // switches to it while the dialog is open, and they grow back with a narrower one.
+    void form1CaptionsFitAWideDesktopFont_data() {
+        QTest::addColumn<bool>("whileOpen");
+        QTest::newRow("opened with the wide font") << false;
+        QTest::newRow("switched to while open") << true;
+    }
+    void form1CaptionsFitAWideDesktopFont() {
+        QFETCH(bool, whileOpen);
+        const QFont before = QApplication::font();
+        struct Restore {
+            QFont font;
+            ~Restore() { QApplication::setFont(font); }
+        } restore{before};
+        QFont wide(QStringLiteral("DejaVu Sans"));
+        wide.setPointSizeF(13);
+        wide.setLetterSpacing(QFont::PercentageSpacing, 115);
+        if (!whileOpen)
+            QApplication::setFont(wide);
+        Dialogs d;
+        Form1& f = *d.openForm1();
+        if (whileOpen) {
+            QApplication::setFont(wide);
+            settle();
+        }
+        // Each caption fits beside its box at the size it has, and would not at the next size up
+        // unless that is bigger than the desktop's font: shrunk as far as needed, no further.
+        const auto check = [&](const QFont& desktop, QString* why) {
+            bool anyShrunk = false;
+            for (int i = 0; i < 7; ++i) { // the eighth is behind the OK button
+                auto* box = qobject_cast<QCheckBox*>(tk::widgetOf(f.Check1(i)));
+                const QString shown = QString::fromStdString(f.Check1(i).caption()).remove('&');
+                QStyle* style = box->style();
+                const int room = box->width() -
+                                 style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
+                                 style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+                const QFont font = box->font();
+                QFont larger = font;
+                larger.setPointSizeF(font.pointSizeF() + 0.5);
+                const int needed = QFontMetrics(font).horizontalAdvance(shown);
+                *why = QStringLiteral("%1: %2 px of text in %3 px at %4 pt of %5 pt")
+                           .arg(shown)
+                           .arg(needed)
+                           .arg(room)
+                           .arg(font.pointSizeF())
+                           .arg(desktop.pointSizeF());
+                if (font.family() != desktop.family() || needed > room)
+                    return false;
+                if (font.pointSizeF() < desktop.pointSizeF()) {
+                    anyShrunk = true;
+                    if (QFontMetrics(larger).horizontalAdvance(shown) <= room - 2)
+                        return false;
+                } else if (font.pointSizeF() != desktop.pointSizeF()) {
+                    return false;
+                }
+            }
+            *why = anyShrunk ? QString() : QStringLiteral("nothing shrunk");
+            return true;
+        };
+        QString why;
+        QVERIFY2(check(wide, &why), qPrintable(why));
+        QVERIFY2(why.isEmpty(), "the wide font fitted without shrinking: it tests nothing");
+        // Back to a narrow font, the captions take it as far as it fits.
+        QFont narrow = before;
+        narrow.setPointSizeF(8);
+        QApplication::setFont(narrow);
+        settle();
+        QVERIFY2(check(narrow, &why), qPrintable(why));
     }
 
     void form1DisabledBoxesTakeNoClicks_data() {

@@ -11,13 +11,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -91,6 +96,15 @@ class MainWindowTest : public QObject {
         QCOMPARE(QString::fromStdString(f.Label1.caption()),
                  QStringLiteral("Кликните правой кнопкой мыши или дабл кликом (Right Click)"));
         QCOMPARE(QString::fromStdString(f.Label1.caption()).size(), 58);
+    }
+
+    // An index outside the frames is refused, not wrapped round onto another frame.
+    void frameIndexOutsideTheArrayThrows() {
+        Shown s;
+        MDIForm1& f = *s.form;
+        for (int index : {-1, MDIForm1::FrameCount, MDIForm1::FrameCount + 8})
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, f.Shape5(index));
+        QCOMPARE(f.Shape5(MDIForm1::FrameCount - 1).name(), "Shape5(7)");
     }
 
     void designPixels_data() {
@@ -326,6 +340,76 @@ class MainWindowTest : public QObject {
         QVERIFY(!toolbar->isMovable());
         QCOMPARE(toolbar->contextMenuPolicy(), Qt::PreventContextMenu);
         QVERIFY(s.modal.messages.empty() && !s.form->IsFirstIconRemoved());
+    }
+
+    // Every style the desktop may pick keeps the toolbar at its design height, 360 twips, with the
+    // buttons in the middle of it, even margins all round, and each picture at its own size.
+    void bottomToolbarInEveryStyle_data() {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<bool>("whileOpen"); // the desktop switches its style under the window
+        for (const QString& key : QStyleFactory::keys()) {
+            QTest::addRow("%s", qPrintable(key)) << key << false;
+            QTest::addRow("%s, switched to while open", qPrintable(key)) << key << true;
+        }
+    }
+    void bottomToolbarInEveryStyle() {
+        QFETCH(QString, style);
+        QFETCH(bool, whileOpen);
+        const QString before = QApplication::style()->name();
+        struct Restore {
+            QString name;
+            ~Restore() { QApplication::setStyle(name); }
+        } restore{before};
+        QStringList others = QStyleFactory::keys();
+        others.removeIf(
+            [&](const QString& key) { return key.compare(style, Qt::CaseInsensitive) == 0; });
+        QApplication::setStyle(whileOpen && !others.isEmpty() ? others.first() : style);
+        Shown s;
+        if (whileOpen) {
+            QApplication::setStyle(style);
+            settle();
+        }
+        QCOMPARE(QApplication::style()->name().toLower(), style.toLower());
+        auto* toolbar = static_cast<QToolBar*>(tk::bottomToolbarOf(s.form->window));
+        QCOMPARE(toolbar->height(), 24);
+        QCOMPARE(
+            toolbar->geometry().bottom(),
+            static_cast<QMainWindow*>(tk::widgetOf(s.form->window))->centralWidget()->height() - 1);
+        const QMargins margins = toolbar->layout()->contentsMargins();
+        QCOMPARE(margins.left(), margins.top());
+        QCOMPARE(margins.top(), margins.bottom());
+        QCOMPARE(margins.right(), margins.top());
+        const QList<QAction*> actions = toolbar->actions();
+        const int pictures[] = {1, 2, 3, 0, 4};
+        for (int i = 0; i < 5; ++i) {
+            if (i == 3)
+                continue;
+            QWidget* button = toolbar->widgetForAction(actions[i]);
+            const QRect at = button->geometry();
+            const QString where = QStringLiteral("button at %1..%2").arg(at.top()).arg(at.bottom());
+            QVERIFY2(at.top() >= 0 && at.bottom() < toolbar->height(), qPrintable(where));
+            // As far from the toolbar's top as from its bottom, a pixel either way for odd room.
+            QVERIFY2(std::abs(at.top() - (toolbar->height() - 1 - at.bottom())) <= 1,
+                     qPrintable(where));
+            const QImage expected = QImage(QStringLiteral(":/pictures/%1.xpm").arg(pictures[i]))
+                                        .convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(findPicture(button->grab().toImage(), expected, 1),
+                     qPrintable(QString("picture %1 not found unscaled").arg(pictures[i])));
+        }
+    }
+
+    // Centred to the pixel in the screen's available area: no frame offscreen, so the client area
+    // is the whole window.
+    void opensCentredOnTheScreen() {
+        Shown s;
+        QWidget* window = tk::widgetOf(s.form->window);
+        const QRect available = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        QCOMPARE(frame.topLeft(),
+                 QPoint(available.x() + (available.width() - frame.width()) / 2,
+                        available.y() + (available.height() - frame.height()) / 2));
+        QCOMPARE(window->geometry().size(),
+                 QSize(593, 471 + static_cast<QMainWindow*>(window)->menuBar()->height()));
     }
 
     void hideShowToolbar() {

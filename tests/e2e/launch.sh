@@ -22,7 +22,8 @@ cmake --install "$build" --prefix "$E2E_TMP/prefix" >"$E2E_TMP/install.log" 2>&1
 installed=$?
 if [[ -f $E2E_TMP/manifest.before ]]; then cp "$E2E_TMP/manifest.before" "$manifest"; else rm -f "$manifest"; fi
 ((installed == 0)) || e2e_die "cmake --install failed: $(tail -n 5 "$E2E_TMP/install.log")"
-export PATH=$E2E_TMP/prefix/bin:$PATH XDG_DATA_DIRS=$E2E_TMP/prefix/share:/usr/share
+# The prefix's bin is not on PATH: the entry must name the program in full to be launched.
+export XDG_DATA_DIRS=$E2E_TMP/prefix/share:/usr/share
 entry=$E2E_TMP/prefix/share/applications/$id.desktop
 
 gio launch "$entry" >"$E2E_TMP/program-stdout.log" 2>"$E2E_TMP/program-stderr.log" ||

@@ -2,6 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Started with no display at all, the program and the run command each say so in one line and
 # end with status 1; the program writes nothing, and the run command stops before any build.
+# --help and --version answer on stdout all the same, and a mistake on the command line is one
+# line and status 2.
 # Usage: no_display.sh PROGRAM SOURCE_DIR
 set -uo pipefail
 program=$1 source=$2
@@ -29,6 +31,23 @@ expect "program, nothing set" 1 "$line (DISPLAY and WAYLAND_DISPLAY are unset)" 
 expect "program, xcb asked on a Wayland-only desktop" 1 \
     "$line (QT_QPA_PLATFORM asks for \"xcb\" and DISPLAY is unset)" \
     QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY=wayland-0 "$program"
+expect "program, unknown option" 2 "tessavine: unknown option '--foo' (try 'tessavine --help')" \
+    "$program" -platform xcb --foo
+
+# answers NAME PATTERN ARGUMENTS...: status 0, nothing on stderr, stdout matching the pattern.
+answers() {
+    local name=$1 pattern=$2
+    shift 2
+    env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" "$program" "$@" \
+        >"$tmp/out" 2>"$tmp/err" </dev/null
+    local seen=$?
+    ((seen == 0)) || fail "$name: exit status $seen, expected 0"
+    [[ ! -s $tmp/err ]] || fail "$name: wrote to stderr: $(head -c 300 "$tmp/err")"
+    # shellcheck disable=SC2053 # a pattern on purpose
+    [[ $(<"$tmp/out") == $pattern ]] || fail "$name: stdout was: $(head -c 600 "$tmp/out")"
+}
+answers "program --version" "tessavine [0-9]*.[0-9]*" --version
+answers "program --help" $'Usage: tessavine *--help*--version*' --help
 found=$(find "$tmp/home" "$tmp/config" -mindepth 1 -print)
 [[ -z $found ]] || fail "the program wrote files without a display: $found"
 

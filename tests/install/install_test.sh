@@ -13,7 +13,8 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessavine-install.XXXXXX")
 keep_manifest "$build" "$tmp"
 trap 'restore_manifest; rm -rf "$tmp"' EXIT
 
-prefix=$tmp/prefix
+# A space in the prefix, as a user's own folder may have: the entry must quote the program's path.
+prefix="$tmp/a prefix"
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 ||
     { cat "$tmp/install.log"; fail "cmake --install failed"; finish; }
 cp "$build/install_manifest.txt" "$tmp/manifest"
@@ -33,10 +34,31 @@ if ! said=$(appstreamcli validate --no-net --pedantic --explain "$metainfo" 2>&1
 fi
 
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-check "desktop entry Exec" tessavine "$(entry Exec)"
+# Off PATH, the entry names the program by its full path, or the desktop's launcher cannot find it.
+check "desktop entry Exec, for a prefix off PATH" "\"$prefix/bin/tessavine\"" "$(entry Exec)"
+check "desktop entry TryExec, for a prefix off PATH" "$prefix/bin/tessavine" "$(entry TryExec)"
+for standard in /usr /usr/local; do
+    DESTDIR=$tmp/staged cmake --install "$build" --prefix "$standard" >"$tmp/staged.log" 2>&1 ||
+        { cat "$tmp/staged.log"; fail "cmake --install --prefix $standard failed"; }
+    staged=$tmp/staged$standard/share/applications/$id.desktop
+    check "desktop entry Exec under $standard, where PATH reaches" tessavine \
+        "$(sed -n 's/^Exec=//p' "$staged")"
+    check "desktop entry TryExec under $standard" tessavine "$(sed -n 's/^TryExec=//p' "$staged")"
+    rm -rf "$tmp/staged"
+done
 check "desktop entry Icon" "$id" "$(entry Icon)"
 check "desktop entry StartupWMClass (the program's X11 instance name)" tessavine \
     "$(entry StartupWMClass)"
+# The manual page is roff, and documents what the program itself says it takes, where it keeps its
+# settings, its signals and its exit statuses.
+manual=$prefix/share/man/man1/tessavine.1
+head -n 1 "$manual" | grep -q '^\.\\"' || fail "the manual page is not roff: $(head -c 200 "$manual")"
+options=$(env -i "$prefix/bin/tessavine" --help | grep -oE -- '(^| )--?[a-z]+' | tr -d ' ' | sort -u)
+[[ -n $options ]] || fail "tessavine --help lists no options"
+for topic in $options 'Tessavine/Tessavine.\&conf' SIGTERM SIGINT SIGHUP 'EXIT STATUS'; do
+    grep -qF -- "$topic" "$manual" || fail "the manual page does not mention $topic"
+done
+
 xml() { sed -n "s|.*<$1[^>]*>\(.*\)</$1>.*|\1|p" "$metainfo" | head -n 1; }
 check "metainfo id" "$id" "$(xml id)"
 check "metainfo launchable" "$id.desktop" "$(xml launchable)"

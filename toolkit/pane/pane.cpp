@@ -182,6 +182,25 @@ struct PicturePane::Impl : QWidget {
     // Compares only the changed elements with what was last painted, so that a frame hidden and
     // shown again repaints nothing, and a real change repaints only its old and new rectangles.
     void sync() {
+        if (changed.empty())
+            return;
+        // An icon that showed the keyboard focus and has gone hands it on to a shown one, in the
+        // same repaint; its handlers' changes join this sync instead of posting another.
+        ++openBatches;
+        keyboard.leaveHiddenIcon();
+        --openBatches;
+        QRect pending; // rectangles that touch are handed to update() as one
+        const auto repaint = [this, &pending](const QRect& rect) {
+            if (rect.isEmpty())
+                return;
+            if (joinable(pending, rect)) {
+                pending |= rect;
+                return;
+            }
+            if (!pending.isEmpty())
+                update(pending);
+            pending = rect;
+        };
         for (std::size_t index : changed) {
             Record& record = records[index];
             record.noted = false;
@@ -189,15 +208,27 @@ struct PicturePane::Impl : QWidget {
             const Painted now{element.visible() ? record.bounds : QRect(), lookOf(element)};
             if (now == record.painted)
                 continue;
-            if (!record.painted.rect.isEmpty())
-                update(record.painted.rect);
-            if (!now.rect.isEmpty())
-                update(now.rect);
+            repaint(record.painted.rect);
+            repaint(now.rect);
             record.painted = now;
         }
+        if (!pending.isEmpty())
+            update(pending);
         changed.clear();
         if (PaneListener* listener = listening(pane))
             listener->changed();
+    }
+
+    // True when the two rectangles together are one rectangle, so that repainting that rectangle
+    // repaints exactly what repainting both would: a frame moving to the next icon.
+    static bool joinable(const QRect& a, const QRect& b) {
+        if (a.isEmpty())
+            return true;
+        const bool rows = a.top() == b.top() && a.bottom() == b.bottom() &&
+                          a.left() <= b.right() + 1 && b.left() <= a.right() + 1;
+        const bool columns = a.left() == b.left() && a.right() == b.right() &&
+                             a.top() <= b.bottom() + 1 && b.top() <= a.bottom() + 1;
+        return rows || columns;
     }
 
     const QRect& boundsAt(const Element& element) const { return records[element.index_].bounds; }
@@ -206,7 +237,7 @@ struct PicturePane::Impl : QWidget {
         return pixmaps[static_cast<std::size_t>(picture.index)];
     }
 
-    void paintElement(QPainter& painter, const Element& element) {
+    void paintElement(QPainter& painter, const Element& element, const QPalette& colours) {
         const QRect& rect = boundsAt(element);
         switch (element.kind()) {
         case Element::Kind::Image: {
@@ -217,7 +248,7 @@ struct PicturePane::Impl : QWidget {
         }
         case Element::Kind::Line: {
             const auto& line = static_cast<const Line&>(element);
-            const QColor colour = resolveColour(line.colour(), palette());
+            const QColor colour = resolveColour(line.colour(), colours);
             const bool straight = toPixels(line.x1()) == toPixels(line.x2()) ||
                                   toPixels(line.y1()) == toPixels(line.y2());
             if (straight) {
@@ -231,19 +262,30 @@ struct PicturePane::Impl : QWidget {
         }
         case Element::Kind::Outline: {
             const auto& shape = static_cast<const Shape&>(element);
-            fillOutline(painter, rect, resolveColour(shape.backColor(), palette()));
+            fillOutline(painter, rect, resolveColour(shape.backColor(), colours));
             break;
         }
         case Element::Kind::Frame: {
             const auto& shape = static_cast<const Shape&>(element);
-            painter.fillRect(rect, resolveColour(shape.backColor(), palette()));
-            fillOutline(painter, rect, resolveColour(SysColour::WindowText, palette()));
+            const QColor fill = resolveColour(shape.backColor(), colours);
+            const QColor edge = resolveColour(SysColour::WindowText, colours);
+            // Two fills, the edge over the whole rectangle and the fill inside it, give the pixels
+            // of a fill under four bands at half the cost, as long as neither colour lets the
+            // other through.
+            if (fill.alpha() == 255 && edge.alpha() == 255 && rect.width() > 2 &&
+                rect.height() > 2) {
+                painter.fillRect(rect, edge);
+                painter.fillRect(rect.adjusted(1, 1, -1, -1), fill);
+            } else {
+                painter.fillRect(rect, fill);
+                fillOutline(painter, rect, edge);
+            }
             break;
         }
         case Element::Kind::Label: {
             const auto& label = static_cast<const Label&>(element);
             const QString caption = toQString(label.caption());
-            painter.setPen(resolveColour(SysColour::ButtonText, palette()));
+            painter.setPen(resolveColour(SysColour::ButtonText, colours));
             painter.setFont(fittingFont(font(), caption, rect.width()));
             painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
             break;
@@ -260,7 +302,9 @@ struct PicturePane::Impl : QWidget {
         QPainter painter(this);
         // Pictures are enlarged pixel by pixel at every scale, never blended.
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.fillRect(rect(), resolveColour(SysColour::ButtonFace, palette()));
+        // Looked up once: the widget's palette() asks which window is active on every call.
+        const QPalette& colours = palette();
+        painter.fillRect(rect(), resolveColour(SysColour::ButtonFace, colours));
         const QRect& box = event->rect();
         const auto& elements = pane.elements();
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
@@ -269,7 +313,7 @@ struct PicturePane::Impl : QWidget {
             const bool nearby = bounds.left() <= box.right() && bounds.right() >= box.left() &&
                                 bounds.top() <= box.bottom() && bounds.bottom() >= box.top();
             if (element.visible() && nearby && event->region().intersects(bounds))
-                paintElement(painter, element);
+                paintElement(painter, element, colours);
         }
     }
 

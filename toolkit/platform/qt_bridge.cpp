@@ -28,6 +28,17 @@ QFont fittingFont(QFont font, const QString& text, int width) {
     return font;
 }
 
+QString shownCaption(const QString& caption) {
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
 QColor resolveColour(Colour colour, const QPalette& palette) {
     if (!isSystemColour(colour))
         return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));

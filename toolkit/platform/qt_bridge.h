@@ -32,6 +32,8 @@ int toPixels(Twips twips);
 
 // The interface font, made smaller where a desktop's font is too wide for the whole caption.
 QFont fittingFont(QFont font, const QString& text, int width);
+// A caption as it is drawn: each "&" that marks an access key is not shown, and "&&" shows one.
+QString shownCaption(const QString& caption);
 
 QColor resolveColour(Colour colour, const QPalette& palette);
 QPixmap loadPicture(Picture picture);

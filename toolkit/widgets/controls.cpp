@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
@@ -122,13 +123,31 @@ class CheckWidget : public QCheckBox {
     }
 
   protected:
-    // Captions are sized for a narrow interface font; a wider desktop font gets smaller instead of
-    // cutting the caption off.
     void resizeEvent(QResizeEvent* event) override {
-        const int room = width() - style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) -
-                         style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, this) - 2;
-        setFont(fittingFont(QApplication::font(this), text(), room));
+        fit();
         QCheckBox::resizeEvent(event);
+    }
+
+    // The fitted font is the box's own, so it no longer follows the desktop's by itself: a new
+    // desktop font, which Qt announces to top-level windows only, or a new style is fitted afresh.
+    void showEvent(QShowEvent* event) override {
+        if (window() != watched_) {
+            if (watched_)
+                watched_->removeEventFilter(this);
+            watched_ = window();
+            watched_->installEventFilter(this);
+        }
+        QCheckBox::showEvent(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == watched_ && event->type() == QEvent::ApplicationFontChange)
+            fit();
+        return QCheckBox::eventFilter(watched, event);
+    }
+    void changeEvent(QEvent* event) override {
+        QCheckBox::changeEvent(event);
+        if (event->type() == QEvent::StyleChange)
+            fit();
     }
 
     // A user's click never leads to the grayed value, whatever the box showed before.
@@ -138,6 +157,19 @@ class CheckWidget : public QCheckBox {
 
     // The whole rectangle answers, not only the box and the caption's text.
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+  private:
+    // Captions are sized for a narrow interface font; a wider desktop font gets smaller instead of
+    // cutting the caption off.
+    void fit() {
+        const int room = width() - style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) -
+                         style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, this) - 2;
+        const QFont fitted = fittingFont(QApplication::font(this), shownCaption(text()), room);
+        if (font() != fitted)
+            setFont(fitted);
+    }
+
+    QPointer<QWidget> watched_;
 };
 
 class ButtonWidget : public QPushButton {

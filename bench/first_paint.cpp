@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// Loaded into a program with LD_PRELOAD under valgrind: at the end of the first pass that paints a
+// main window, the instructions so far are dumped as "first paint" and the program is asked to
+// quit as its window's close box would. Start-up is thus counted the same way for any Qt program,
+// without a line of its own for the measuring.
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QTimer>
+#include <QWidget>
+
+#include <valgrind/callgrind.h>
+
+namespace {
+
+class FirstPaint : public QObject {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            qobject_cast<QMainWindow*>(static_cast<QWidget*>(watched)->window())) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            // A zero timer runs once the paint pass and its flush are over.
+            QTimer::singleShot(0, [] {
+                CALLGRIND_DUMP_STATS_AT("first paint");
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+};
+
+void watchForFirstPaint() {
+    QCoreApplication::instance()->installEventFilter(new FirstPaint);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(watchForFirstPaint)
