@@ -115,11 +115,10 @@ class ApplicationTest : public QObject {
             << QStringList{"DISPLAY=:0"} << QStringList{"tessavine", "-display", ":9"}
             << gone + "\":9\" that -display names: is its X server running?";
         QTest::newRow("DISPLAY gone, Wayland there")
-            << QStringList{"DISPLAY=:9", "WAYLAND_DISPLAY=wayland-1"} << QStringList{}
-            << QString();
-        QTest::newRow("DISPLAY gone, a control character in its name")
+            << QStringList{"DISPLAY=:9", "WAYLAND_DISPLAY=wayland-1"} << QStringList{} << QString();
+        QTest::newRow("DISPLAY gone, a control character in its name, shown escaped")
             << QStringList{"DISPLAY=:9\x1b[2J"} << QStringList{}
-            << gone + "\":9?[2J\" that DISPLAY names: is its X server running?";
+            << gone + "\":9\\x1b[2J\" that DISPLAY names: is its X server running?";
     }
     void missingDisplay() {
         QFETCH(QStringList, environment);
