@@ -48,6 +48,13 @@ constexpr int Image3Normal = normalPicture("Image3");
 
 } // namespace
 
+bool MDIForm1::onlyHighlight(int frame) const {
+    for (std::size_t i = 0; i < shape5_.size(); ++i)
+        if (shape5_[i]->visible() != (int(i) == frame))
+            return false;
+    return true;
+}
+
 void MDIForm1::HideAllHighlights() {
     for (int i = 0; i < 8; ++i)
         Shape5(i).setVisible(false);
@@ -58,8 +65,11 @@ void MDIForm1::connectFeedback() {
         auto& icon = static_cast<tk::Image&>(*Picture1.find(row.icon));
         icon.setAccessibleName(std::string(row.spoken));
         const auto pointedAt = [this, &icon, row] {
-            HideAllHighlights();
-            Shape5(row.frame).setVisible(true);
+            // Most moves stay over the icon whose frame alone shows already: nothing to change.
+            if (!onlyHighlight(row.frame)) {
+                HideAllHighlights();
+                Shape5(row.frame).setVisible(true);
+            }
             if (row.hovered)
                 icon.setPicture(ImageList1.item(row.hovered));
         };
