@@ -151,7 +151,7 @@ void Form2::PictureColor_Click(int index) {
     const tk::Colour colour = PictureColor(index).backColor();
     Picture1.setBackColor(colour);
     Text1.setBackColor(colour);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < MDIForm1::FirstGroupFrames; ++i)
         main_.Shape5(i).setBackColor(colour);
 }
 

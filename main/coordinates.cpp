@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "main/coordinates.h"
 
-float coordinateOf(const tk::Element& element, Coordinate which) {
+float coordinateOf(const tk::Element& element, Property which) {
     using K = tk::Element::Kind;
     switch (element.kind()) {
     case K::Image:
@@ -11,7 +11,7 @@ float coordinateOf(const tk::Element& element, Coordinate which) {
         return static_cast<const tk::Shape&>(element).left();
     case K::Line: {
         const auto& line = static_cast<const tk::Line&>(element);
-        return which == Coordinate::X2 ? line.x2() : line.x1();
+        return which == Property::X2 ? line.x2() : line.x1();
     }
     case K::Label:
         return static_cast<const tk::Label&>(element).left();
@@ -19,7 +19,7 @@ float coordinateOf(const tk::Element& element, Coordinate which) {
     return 0;
 }
 
-void setCoordinate(tk::Element& element, Coordinate which, float value) {
+void setCoordinate(tk::Element& element, Property which, float value) {
     using K = tk::Element::Kind;
     switch (element.kind()) {
     case K::Image:
@@ -31,7 +31,7 @@ void setCoordinate(tk::Element& element, Coordinate which, float value) {
         break;
     case K::Line: {
         auto& line = static_cast<tk::Line&>(element);
-        if (which == Coordinate::X2)
+        if (which == Property::X2)
             line.setX2(value);
         else
             line.setX1(value);

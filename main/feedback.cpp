@@ -20,7 +20,7 @@ struct IconFeedback {
 };
 
 // clang-format off
-constexpr std::array<IconFeedback, 8> IconFeedbackTable = {{
+constexpr auto IconFeedbackTable = std::to_array<IconFeedback>({
     // icon     frame normal pressed hovered spoken
     {"Image4",  0,    5,     1,      0,      "Cut"},
     {"Image8",  1,    8,     6,      0,      "Undo"},
@@ -30,7 +30,7 @@ constexpr std::array<IconFeedback, 8> IconFeedbackTable = {{
     {"Image1",  5,    3,     0,      0,      "Paste"},
     {"Image2",  6,    11,    0,      12,     "Delete"},
     {"Image3",  7,    13,    0,      14,     "Find"},
-}};
+});
 // clang-format on
 
 // The picture the table gives an icon while nothing points at it.
@@ -56,19 +56,20 @@ bool MDIForm1::onlyHighlight(int frame) const {
 }
 
 void MDIForm1::HideAllHighlights() {
-    for (int i = 0; i < 8; ++i)
-        Shape5(i).setVisible(false);
+    for (tk::Shape* frame : shape5_)
+        frame->setVisible(false);
 }
 
 void MDIForm1::connectFeedback() {
     for (const IconFeedback& row : IconFeedbackTable) {
         auto& icon = static_cast<tk::Image&>(*Picture1.find(row.icon));
+        tk::Shape& frame = Shape5(row.frame);
         icon.setAccessibleName(std::string(row.spoken));
-        const auto pointedAt = [this, &icon, row] {
+        const auto pointedAt = [this, &icon, &frame, row] {
             // Most moves stay over the icon whose frame alone shows already: nothing to change.
             if (!onlyHighlight(row.frame)) {
                 HideAllHighlights();
-                Shape5(row.frame).setVisible(true);
+                frame.setVisible(true);
             }
             if (row.hovered)
                 icon.setPicture(ImageList1.item(row.hovered));

@@ -11,49 +11,57 @@ namespace {
 // layout's column, plus the coordinate of `base` when a base is named. Later steps read what
 // earlier steps of the same layout wrote, so each layout ends in the same place whatever the strip
 // looked like.
-enum class Prop { Visible, Left, X1, X2 };
-
 struct LayoutStep {
     std::string_view element;
-    Prop prop;
+    Property property;
     std::string_view base;
     float present;
     float removed;
 };
 
 // clang-format off
-constexpr std::array<LayoutStep, 23> LayoutSteps = {{
-    // element    property      base      present removed
-    {"Image4",    Prop::Visible, "",          1,     0},
-    {"Image4",    Prop::Left,    "",        130,  -210},
-    {"Image8",    Prop::Left,    "",        420,   130},
-    {"Image7",    Prop::Left,    "",        710,   420},
-    {"Image6",    Prop::Left,    "",       1000,   710},
-    {"Line3",     Prop::X1,      "Image6",  300,   300},
-    {"Line3",     Prop::X2,      "Image6",  300,   300},
-    {"Shape1",    Prop::Left,    "Image6",  290,   280},
-    {"Line8",     Prop::X1,      "Image6", 1840,  1840},
-    {"Line8",     Prop::X2,      "Image6", 1840,  1840},
-    {"Shape2",    Prop::Left,    "Image6", 1820,  1820},
-    {"Image5",    Prop::Left,    "",       1420,  1100},
-    {"Image1",    Prop::Left,    "Image5",  360,   360},
-    {"Image2",    Prop::Left,    "Image1",  360,   360},
-    {"Image3",    Prop::Left,    "Image2",  360,   360},
-    {"Shape5(0)", Prop::Left,    "Image4",  -20,    20},
-    {"Shape5(1)", Prop::Left,    "Image4",  260,   320},
-    {"Shape5(2)", Prop::Left,    "Image4",  540,   600},
-    {"Shape5(3)", Prop::Left,    "Image4",  830,   890},
-    {"Shape5(4)", Prop::Left,    "Image4", 1260,  1280},
-    {"Shape5(5)", Prop::Left,    "Image4", 1630,  1640},
-    {"Shape5(6)", Prop::Left,    "Image4", 2000,  2010},
-    {"Shape5(7)", Prop::Left,    "Image4", 2350,  2360},
-}};
+constexpr auto LayoutSteps = std::to_array<LayoutStep>({
+    // element    property           base      present removed
+    {"Image4",    Property::Visible, "",          1,     0},
+    {"Image4",    Property::Left,    "",        130,  -210},
+    {"Image8",    Property::Left,    "",        420,   130},
+    {"Image7",    Property::Left,    "",        710,   420},
+    {"Image6",    Property::Left,    "",       1000,   710},
+    {"Line3",     Property::X1,      "Image6",  300,   300},
+    {"Line3",     Property::X2,      "Image6",  300,   300},
+    {"Shape1",    Property::Left,    "Image6",  290,   280},
+    {"Line8",     Property::X1,      "Image6", 1840,  1840},
+    {"Line8",     Property::X2,      "Image6", 1840,  1840},
+    {"Shape2",    Property::Left,    "Image6", 1820,  1820},
+    {"Image5",    Property::Left,    "",       1420,  1100},
+    {"Image1",    Property::Left,    "Image5",  360,   360},
+    {"Image2",    Property::Left,    "Image1",  360,   360},
+    {"Image3",    Property::Left,    "Image2",  360,   360},
+    {"Shape5(0)", Property::Left,    "Image4",  -20,    20},
+    {"Shape5(1)", Property::Left,    "Image4",  260,   320},
+    {"Shape5(2)", Property::Left,    "Image4",  540,   600},
+    {"Shape5(3)", Property::Left,    "Image4",  830,   890},
+    {"Shape5(4)", Property::Left,    "Image4", 1260,  1280},
+    {"Shape5(5)", Property::Left,    "Image4", 1630,  1640},
+    {"Shape5(6)", Property::Left,    "Image4", 2000,  2010},
+    {"Shape5(7)", Property::Left,    "Image4", 2350,  2360},
+});
 // clang-format on
 
-constexpr float RemovedLeft = -210;
+// Where the removed layout puts Image4: the one Left at which the strip counts as having its first
+// icon taken off.
+constexpr float removedLeft() {
+    for (const LayoutStep& step : LayoutSteps)
+        if (step.element == "Image4" && step.property == Property::Left && step.base.empty())
+            return step.removed;
+    throw "the removed layout sets no Left of its own for Image4";
+}
+constexpr float RemovedLeft = removedLeft();
 
 } // namespace
 
+// Exactly that value and nothing near it: a hand-edited -209.5 counts as present, and the next
+// toggle then takes the icon off.
 bool MDIForm1::IsFirstIconRemoved() const {
     return Image4.left() == RemovedLeft;
 }
@@ -62,17 +70,13 @@ void MDIForm1::applyLayout(bool removed) {
     for (const LayoutStep& step : LayoutSteps) {
         tk::Element& target = *Picture1.find(step.element);
         float value = removed ? step.removed : step.present;
-        if (step.prop == Prop::Visible) {
+        if (step.property == Property::Visible) {
             target.setVisible(value != 0);
             continue;
         }
         if (!step.base.empty())
-            value += coordinateOf(*Picture1.find(step.base), Coordinate::Left);
-        setCoordinate(target,
-                      step.prop == Prop::Left ? Coordinate::Left
-                      : step.prop == Prop::X1 ? Coordinate::X1
-                                              : Coordinate::X2,
-                      value);
+            value += coordinateOf(*Picture1.find(step.base), Property::Left);
+        setCoordinate(target, step.property, value);
     }
 }
 

@@ -81,11 +81,8 @@ MDIForm1::MDIForm1()
       mnuNewIcon(item(window, "mnuNewIcon")), mnuSaveIcon(item(window, "mnuSaveIcon")),
       mnuRestoreToolbar(item(window, "mnuRestoreToolbar")),
       mnuPaletColor(item(window, "mnuPaletColor")), mnuAbout(item(window, "mnuAbout")) {
-    static constexpr std::string_view Shape5Names[] = {"Shape5(0)", "Shape5(1)", "Shape5(2)",
-                                                       "Shape5(3)", "Shape5(4)", "Shape5(5)",
-                                                       "Shape5(6)", "Shape5(7)"};
     for (std::size_t i = 0; i < shape5_.size(); ++i)
-        shape5_[i] = &element<tk::Shape>(Picture1, Shape5Names[i]);
+        shape5_[i] = &static_cast<tk::Shape&>(*Picture1.elements()[strip::frameRow(int(i))]);
     window.addBottomToolbar(Toolbar1Height,
                             {{1, "Cut"}, {2, "Copy"}, {3, "Paste"}, {0, ""}, {4, "Print"}});
 
@@ -107,7 +104,7 @@ MDIForm1::MDIForm1()
 }
 
 tk::Shape& MDIForm1::Shape5(int index) const {
-    return *shape5_[static_cast<std::size_t>(index & 7)];
+    return *shape5_.at(static_cast<std::size_t>(index));
 }
 
 void MDIForm1::showStripPopup(int button) {

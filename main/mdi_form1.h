@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "main/strip_table.h"
 #include "toolkit/pane/pane.h"
 #include "toolkit/platform/picture_list.h"
 #include "toolkit/widgets/main_window.h"
@@ -29,7 +30,11 @@ class MDIForm1 {
     tk::Shape &Shape1, &Shape2;
     tk::Line &Line3, &Line8;
     tk::Label& Label1;
+    // The highlight frames by index, 0 to FrameCount - 1; any other index throws std::out_of_range.
     tk::Shape& Shape5(int index) const;
+    static constexpr int FrameCount = strip::FrameCount;
+    // Shape5(0) up to this count are the frames of the first icon group.
+    static constexpr int FirstGroupFrames = strip::FirstGroupFrames;
 
     tk::Menu &mnuFile, &mnuView, &mnuEditToolbar1, &mnuRemoveIconToolbar;
     tk::MenuItem &mnuOpen, &mnuNew, &mnuSave, &mnuPrint, &mnuExit;
@@ -66,5 +71,5 @@ class MDIForm1 {
     void showStripPopup(int button);
     void applyLayout(bool removed);
 
-    std::array<tk::Shape*, 8> shape5_; // the frames by index: hover handlers run on every move
+    std::array<tk::Shape*, FrameCount> shape5_; // by index: hover handlers run on every move
 };

@@ -5,24 +5,14 @@
 #include "settings/settings_store.h"
 #include "settings/text_forms.h"
 
-namespace {
-
-Coordinate coordinateFor(Property property) {
-    return property == Property::X1   ? Coordinate::X1
-           : property == Property::X2 ? Coordinate::X2
-                                      : Coordinate::Left;
-}
-
-} // namespace
-
 // Each row is read and applied before the next, its default the element's current coordinate, so
 // a store holding only some keys moves only those elements.
 void MDIForm1::MDIForm1_Load() {
     SettingsStore store;
     for (const KeyRow& row : stripRows()) {
         tk::Element& element = *Picture1.find(row.element);
-        const Coordinate which = coordinateFor(row.property);
-        setCoordinate(element, which, readPosition(store, row, coordinateOf(element, which)));
+        setCoordinate(element, row.property,
+                      readPosition(store, row, coordinateOf(element, row.property)));
     }
 }
 
@@ -40,7 +30,7 @@ void MDIForm1::writePositions() {
     SettingsStore store;
     for (const KeyRow& row : stripRows()) {
         const tk::Element& element = *Picture1.find(row.element);
-        writePosition(store, row, coordinateOf(element, coordinateFor(row.property)));
+        writePosition(store, row, coordinateOf(element, row.property));
     }
     store.save();
 }

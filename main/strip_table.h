@@ -34,7 +34,7 @@ inline constexpr std::string_view HintCaption =
 } // namespace strip
 
 // clang-format off
-inline constexpr std::array<StripElement, 27> StripElements = {{
+inline constexpr auto StripElements = std::to_array<StripElement>({
     // name        kind            geometry                    colour              width pic visible
     {"Line8",     strip::K::Line,    2895, 120, 2895, 360, strip::White,       1, 0,  true},
     {"Line7",     strip::K::Line,      40, 390,   60, 390, strip::Grey,        1, 0,  true},
@@ -63,8 +63,77 @@ inline constexpr std::array<StripElement, 27> StripElements = {{
     {"Shape5(5)", strip::K::Frame,   1770,  90,  300, 300, strip::GreyishBlue, 1, 0,  false},
     {"Shape5(6)", strip::K::Frame,   2130,  90,  300, 300, strip::LightOrange, 1, 0,  false},
     {"Shape5(7)", strip::K::Frame,   2490,  90,  300, 300, strip::LightOrange, 1, 0,  false},
-}};
+});
 // clang-format on
+
+namespace strip {
+
+// The table's row of the element with this name. Used in constant expressions only, so a name
+// the table lacks stops the build at the line that spells it.
+consteval std::size_t row(std::string_view name) {
+    for (std::size_t i = 0; i < StripElements.size(); ++i)
+        if (StripElements[i].name == name)
+            return i;
+    throw "the strip has no element of this name";
+}
+
+// The highlight frames are the array Shape5(0), Shape5(1), ...: the frame's index, or -1 for an
+// element outside the array.
+constexpr int frameIndex(std::string_view name) {
+    constexpr std::string_view Array = "Shape5(";
+    if (!name.starts_with(Array) || !name.ends_with(')') || name.size() == Array.size() + 1)
+        return -1;
+    int index = 0;
+    for (char c : name.substr(Array.size(), name.size() - Array.size() - 1)) {
+        if (c < '0' || c > '9')
+            return -1;
+        index = index * 10 + (c - '0');
+    }
+    return index;
+}
+
+constexpr int countFrames() {
+    int count = 0;
+    for (const StripElement& e : StripElements)
+        count += e.kind == K::Frame ? 1 : 0;
+    return count;
+}
+inline constexpr int FrameCount = countFrames();
+
+// The row of Shape5(index).
+constexpr std::size_t frameRow(int index) {
+    for (std::size_t i = 0; i < StripElements.size(); ++i)
+        if (StripElements[i].kind == K::Frame && frameIndex(StripElements[i].name) == index)
+            return i;
+    throw "the strip has no frame of this index";
+}
+
+// Every frame is one of Shape5(0)..Shape5(FrameCount - 1), each once, and nothing else is.
+constexpr bool framesFormTheArray() {
+    for (const StripElement& e : StripElements)
+        if ((e.kind == K::Frame) != (frameIndex(e.name) >= 0))
+            return false;
+    for (int k = 0; k < FrameCount; ++k)
+        frameRow(k);
+    return true;
+}
+static_assert(framesFormTheArray());
+
+// The first icon group stands left of the first separator, Shape1; since the frames' indexes
+// follow the icons from left to right, its frames are Shape5(0) up to this count.
+constexpr int countFirstGroupFrames() {
+    const float separator = StripElements[row("Shape1")].a;
+    int count = 0;
+    while (count < FrameCount && StripElements[frameRow(count)].a < separator)
+        ++count;
+    for (int k = count; k < FrameCount; ++k)
+        if (StripElements[frameRow(k)].a < separator)
+            throw "a frame left of the separator comes after one right of it";
+    return count;
+}
+inline constexpr int FirstGroupFrames = countFirstGroupFrames();
+
+} // namespace strip
 
 // Builds the table's elements on the pane, in stacking order.
 void buildStrip(tk::PicturePane& pane);

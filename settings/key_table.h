@@ -10,7 +10,9 @@
 
 enum class TextForm { Position, Colour, FontSize, FontBold, FontName };
 
-enum class Property { Left, X1, X2, BackColor, FontSize, FontBold, FontName };
+// The element properties the program's tables name: a stored key keeps one of them, a layout step
+// sets one. Visible is set by the layouts and never stored.
+enum class Property { Visible, Left, X1, X2, BackColor, FontSize, FontBold, FontName };
 
 // A design value as it can live in a constexpr table; SettingDefault is its runtime twin.
 struct DesignValue {
@@ -38,7 +40,7 @@ struct KeyRow {
     DesignValue design;
 };
 
-inline constexpr std::array<KeyRow, 27> kKeyTable{{
+inline constexpr auto kKeyTable = std::to_array<KeyRow>({
     {1, "ImageToolbar", "MainLeft1", TextForm::Position, "Image1", Property::Left, 1800.0f},
     {2, "ImageToolbar", "MainLeft2", TextForm::Position, "Image2", Property::Left, 2160.0f},
     {3, "ImageToolbar", "MainLeft3", TextForm::Position, "Image3", Property::Left, 2520.0f},
@@ -66,7 +68,7 @@ inline constexpr std::array<KeyRow, 27> kKeyTable{{
     {25, "Config", "FontSize", TextForm::FontSize, "Text1", Property::FontSize, std::int16_t{8}},
     {26, "Config", "FontBold ", TextForm::FontBold, "Text1", Property::FontBold, std::int16_t{8}},
     {27, "Config", "FontName", TextForm::FontName, "Text1", Property::FontName, "Tahoma"},
-}};
+});
 
 constexpr bool rowsNumberedInOrder() {
     for (std::size_t i = 0; i < kKeyTable.size(); ++i) {
@@ -78,19 +80,43 @@ constexpr bool rowsNumberedInOrder() {
 }
 static_assert(rowsNumberedInOrder());
 
+// The strip's rows are the positions, and they come first.
+constexpr std::size_t countStripRows() {
+    std::size_t count = 0;
+    while (count < kKeyTable.size() && kKeyTable[count].form == TextForm::Position)
+        ++count;
+    for (std::size_t i = count; i < kKeyTable.size(); ++i)
+        if (kKeyTable[i].form == TextForm::Position)
+            throw "a position row after the palette's rows";
+    return count;
+}
+inline constexpr std::size_t kStripRowCount = countStripRows();
+
+// A position is an element's Left or one end of a line; nothing stores Visible.
+constexpr bool propertiesFitForms() {
+    for (const KeyRow& row : kKeyTable) {
+        const bool coordinate = row.property == Property::Left || row.property == Property::X1 ||
+                                row.property == Property::X2;
+        if (coordinate != (row.form == TextForm::Position) || row.property == Property::Visible)
+            return false;
+    }
+    return true;
+}
+static_assert(propertiesFitForms());
+
 // Row by its number, 1 to 27.
 constexpr const KeyRow& keyRow(int number) {
     return kKeyTable.at(static_cast<std::size_t>(number - 1));
 }
 
 // Rows 1 to 22: what MDIForm1 restores at Load and saves at Unload, in that order.
-constexpr std::span<const KeyRow, 22> stripRows() {
-    return std::span(kKeyTable).first<22>();
+constexpr std::span<const KeyRow, kStripRowCount> stripRows() {
+    return std::span(kKeyTable).first<kStripRowCount>();
 }
 
 // Rows 23 to 27, in the order Form2 reads them at Load.
-constexpr std::span<const KeyRow, 5> paletteRows() {
-    return std::span(kKeyTable).subspan<22, 5>();
+constexpr std::span<const KeyRow, kKeyTable.size() - kStripRowCount> paletteRows() {
+    return std::span(kKeyTable).subspan<kStripRowCount>();
 }
 
 // Form2 writes colours first, then the font name, then its size; "FontBold " is never written.

@@ -124,6 +124,26 @@ class FeedbackTest : public QObject {
         QCOMPARE(paintedWhileShown, QRegion(QRect(7, 6, 20, 20)));
     }
 
+    // A double-click is press, release, the second press as a double-click event, release: the
+    // first release clicks, the second does not, so the message comes once. The pressed picture
+    // shows for the first press only and is gone at the end.
+    void doubleClickOnCutClicksOnce() {
+        ShownForm s;
+        MDIForm1& f = *s.form;
+        std::vector<int> picturesWhileShown;
+        s.modal.whileMessageShown = [&] { picturesWhileShown.push_back(f.Image4.picture().index); };
+        play(s, "m Image4");
+        doubleClick(s.pane(), ShownForm::spot("Image4"));
+        QCOMPARE(s.modal.messages.size(), std::size_t(1));
+        QCOMPARE(s.modal.messages[0].text, std::string("Click Cut"));
+        QCOMPARE(picturesWhileShown, std::vector<int>{5});
+        QCOMPARE(f.Image4.picture().index, 5);
+        QVERIFY(s.modal.popups.empty());
+        // The next plain click is a click again.
+        click(s.pane(), ShownForm::spot("Image4"));
+        QCOMPARE(s.modal.messages.size(), std::size_t(2));
+    }
+
     void onlyTheLeftButtonClicksCut() {
         ShownForm s;
         play(s, "P Image4; R Image4");

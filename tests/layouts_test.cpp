@@ -8,24 +8,24 @@ namespace {
 
 struct Expected {
     const char* element;
-    Coordinate which;
+    Property which;
     float present;
     float removed;
 };
 
 // The two columns as the user should find them, written out independently of the program's table.
 const Expected Columns[] = {
-    {"Image4", Coordinate::Left, 130, -210},     {"Image8", Coordinate::Left, 420, 130},
-    {"Image7", Coordinate::Left, 710, 420},      {"Image6", Coordinate::Left, 1000, 710},
-    {"Line3", Coordinate::X1, 1300, 1010},       {"Line3", Coordinate::X2, 1300, 1010},
-    {"Shape1", Coordinate::Left, 1290, 990},     {"Line8", Coordinate::X1, 2840, 2550},
-    {"Line8", Coordinate::X2, 2840, 2550},       {"Shape2", Coordinate::Left, 2820, 2530},
-    {"Image5", Coordinate::Left, 1420, 1100},    {"Image1", Coordinate::Left, 1780, 1460},
-    {"Image2", Coordinate::Left, 2140, 1820},    {"Image3", Coordinate::Left, 2500, 2180},
-    {"Shape5(0)", Coordinate::Left, 110, -190},  {"Shape5(1)", Coordinate::Left, 390, 110},
-    {"Shape5(2)", Coordinate::Left, 670, 390},   {"Shape5(3)", Coordinate::Left, 960, 680},
-    {"Shape5(4)", Coordinate::Left, 1390, 1070}, {"Shape5(5)", Coordinate::Left, 1760, 1430},
-    {"Shape5(6)", Coordinate::Left, 2130, 1800}, {"Shape5(7)", Coordinate::Left, 2480, 2150},
+    {"Image4", Property::Left, 130, -210},     {"Image8", Property::Left, 420, 130},
+    {"Image7", Property::Left, 710, 420},      {"Image6", Property::Left, 1000, 710},
+    {"Line3", Property::X1, 1300, 1010},       {"Line3", Property::X2, 1300, 1010},
+    {"Shape1", Property::Left, 1290, 990},     {"Line8", Property::X1, 2840, 2550},
+    {"Line8", Property::X2, 2840, 2550},       {"Shape2", Property::Left, 2820, 2530},
+    {"Image5", Property::Left, 1420, 1100},    {"Image1", Property::Left, 1780, 1460},
+    {"Image2", Property::Left, 2140, 1820},    {"Image3", Property::Left, 2500, 2180},
+    {"Shape5(0)", Property::Left, 110, -190},  {"Shape5(1)", Property::Left, 390, 110},
+    {"Shape5(2)", Property::Left, 670, 390},   {"Shape5(3)", Property::Left, 960, 680},
+    {"Shape5(4)", Property::Left, 1390, 1070}, {"Shape5(5)", Property::Left, 1760, 1430},
+    {"Shape5(6)", Property::Left, 2130, 1800}, {"Shape5(7)", Property::Left, 2480, 2150},
 };
 
 // Compares every position and the first icon's visibility with one column; lists the mismatches.

@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -95,6 +96,15 @@ class MainWindowTest : public QObject {
         QCOMPARE(QString::fromStdString(f.Label1.caption()),
                  QStringLiteral("Кликните правой кнопкой мыши или дабл кликом (Right Click)"));
         QCOMPARE(QString::fromStdString(f.Label1.caption()).size(), 58);
+    }
+
+    // An index outside the frames is refused, not wrapped round onto another frame.
+    void frameIndexOutsideTheArrayThrows() {
+        Shown s;
+        MDIForm1& f = *s.form;
+        for (int index : {-1, MDIForm1::FrameCount, MDIForm1::FrameCount + 8})
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, f.Shape5(index));
+        QCOMPARE(f.Shape5(MDIForm1::FrameCount - 1).name(), "Shape5(7)");
     }
 
     void designPixels_data() {

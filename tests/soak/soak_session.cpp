@@ -50,12 +50,6 @@ Positions designLayout() {
     return p;
 }
 
-Coordinate coordinateFor(Property property) {
-    return property == Property::X1   ? Coordinate::X1
-           : property == Property::X2 ? Coordinate::X2
-                                      : Coordinate::Left;
-}
-
 std::string text(const Positions& p) {
     std::ostringstream out;
     for (std::size_t i = 0; i < p.size(); ++i)
@@ -174,7 +168,7 @@ struct Session::State {
         Positions p{};
         for (std::size_t i = 0; i < p.size(); ++i) {
             const KeyRow& row = stripRows()[i];
-            p[i] = coordinateOf(*form->Picture1.find(row.element), coordinateFor(row.property));
+            p[i] = coordinateOf(*form->Picture1.find(row.element), row.property);
         }
         return p;
     }

@@ -3,6 +3,7 @@
 
 #include "toolkit/accessibility/control_accessible.h"
 #include "toolkit/accessibility/pane_accessible.h"
+#include "toolkit/accessibility/text_field_accessible.h"
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/widgets/qt_controls.h"
 
@@ -15,7 +16,7 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
         return new PaneAccessible(static_cast<QWidget*>(object), *pane);
     if (auto* pressable = dynamic_cast<PressableWidget*>(object))
         return new ControlAccessible(static_cast<QWidget*>(object), *pressable);
-    return nullptr;
+    return textFieldAccessibleFor(object);
 }
 
 } // namespace tk

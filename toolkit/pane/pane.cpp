@@ -177,6 +177,11 @@ struct PicturePane::Impl : QWidget {
     void sync() {
         if (changed.empty())
             return;
+        // An icon that showed the keyboard focus and has gone hands it on to a shown one, in the
+        // same repaint; its handlers' changes join this sync instead of posting another.
+        ++openBatches;
+        keyboard.leaveHiddenIcon();
+        --openBatches;
         QRect pending; // rectangles that touch are handed to update() as one
         const auto repaint = [this, &pending](const QRect& rect) {
             if (rect.isEmpty())

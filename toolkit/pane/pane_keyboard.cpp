@@ -150,7 +150,10 @@ void PaneKeyboard::move(int step, bool toEnd) {
         show(focusIcon());
         return;
     }
-    const auto at = std::find(icons.begin(), icons.end(), shown_);
+    // From an icon that has just gone, the keys start where the focus would come back to.
+    auto at = std::find(icons.begin(), icons.end(), shown_);
+    if (at == icons.end())
+        at = std::find(icons.begin(), icons.end(), focusIcon());
     std::ptrdiff_t index = at == icons.end() ? 0 : at - icons.begin();
     const auto count = static_cast<std::ptrdiff_t>(icons.size());
     index =
@@ -168,6 +171,13 @@ void PaneKeyboard::show(Image* icon) {
     last_ = icon;
     fire(icon->events.gotFocus);
     announceFocus(pane_, *icon);
+}
+
+void PaneKeyboard::leaveHiddenIcon() {
+    if (shown_ && !shown_->visible())
+        show(focusIcon());
+    if (shown_ && !shown_->visible())
+        hide();
 }
 
 void PaneKeyboard::hide() {

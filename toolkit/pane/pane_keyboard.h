@@ -30,6 +30,8 @@ class PaneKeyboard {
     // dialog opened by its Click does not run inside the caller.
     void pressLater(Image& icon);
     void openContextMenu();
+    // Moves the shown focus off an icon that has been hidden, onto the icon it would come back to.
+    void leaveHiddenIcon();
 
   private:
     bool keyPress(QKeyEvent* event);

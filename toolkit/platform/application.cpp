@@ -171,17 +171,25 @@ int Application::run() {
 
 namespace {
 
+// A window that a dialog may belong to: one on the screen. A dialog owned by a hidden or minimised
+// window is kept out of sight with it, or placed over where that window would be.
+QWidget* ifShown(QWidget* window) {
+    return window && window->isVisible() && !window->isMinimized() ? window : nullptr;
+}
+
 // The window a modal box or a popup belongs to: the main window, whichever window has the focus,
-// so that the compositor places it over the main window. Without one, the active window.
+// so that the compositor places it over the main window. Without one, the active window; without
+// that, none, and the desktop places it.
 QWidget* anchorWindow() {
     if (MainWindow* main = Application::instance().mainWindow())
-        return widgetOf(*main);
-    return QApplication::activeWindow();
+        if (QWidget* shown = ifShown(widgetOf(*main)))
+            return shown;
+    return ifShown(QApplication::activeWindow());
 }
 
 // The picker belongs to the dialog that asked for it, when that dialog is ours and active.
 QWidget* pickerOwner() {
-    if (QWidget* active = QApplication::activeWindow(); active && !active->isHidden())
+    if (QWidget* active = ifShown(QApplication::activeWindow()))
         return active;
     return anchorWindow();
 }
