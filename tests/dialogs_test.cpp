@@ -3,6 +3,7 @@
 // do to the strip, and what the palette keeps in the settings file.
 
 #include "dialogs/dialog_owner.h"
+#include "fresh_settings.h"
 #include "settings/settings_store.h"
 #include "strip_fixture.h"
 #include "toolkit/widgets/qt_controls.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
-#include <QSettings>
 #include <QStyle>
 
 #include <cmath>
@@ -33,8 +33,7 @@ struct Dialogs : ShownForm {
         return owner->form2();
     }
     QString stored(const QString& section, const QString& key) const {
-        QSettings file(config.settingsFile(), QSettings::IniFormat);
-        return file.value(section + "/" + key).toString();
+        return FreshSettings(config.settingsFile())->value(section + "/" + key).toString();
     }
     QByteArray fileText() const {
         QFile file(config.settingsFile());
@@ -688,8 +687,8 @@ class DialogsTest : public QObject {
         QCOMPARE(again.Picture1.backColor(), Red);
         QCOMPARE(again.Text1.backColor(), Red);
         QCOMPARE(again.CommonColor.color(), tk::Colour(0));
-        QSettings file(d.config.settingsFile(), QSettings::IniFormat);
-        QCOMPARE(file.childGroups(), QStringList({"Color", "Config"}));
+        QCOMPARE(FreshSettings(d.config.settingsFile())->childGroups(),
+                 QStringList({"Color", "Config"}));
     }
 
     void form2MenuWhileOpenMakesNoSecondDialog() {

@@ -111,14 +111,26 @@ bool PaneKeyboard::keyPress(QKeyEvent* event) {
     }
     if (!isPressKey(key))
         return false;
-    if (event->isAutoRepeat() || held_)
-        return true;
-    if (!shown_)
+    // Showing the focus ends any hold, so it comes first; a key's repeats show nothing.
+    if (!shown_ && !event->isAutoRepeat())
         show(focusIcon());
     if (!shown_)
         return true;
+    switch (heldKey_.press(*event)) {
+    case HeldKey::Press::Repeats:
+        return true;
+    case HeldKey::Press::EndsAndStarts:
+        endPress(true);
+        // A box that the click opened took the focus, and with it the new press.
+        if (!heldKey_.held() || !shown_) {
+            heldKey_.drop();
+            return true;
+        }
+        break;
+    case HeldKey::Press::Starts:
+        break;
+    }
     held_ = shown_;
-    heldKey_ = key;
     fire(held_->events.mouseDown, leftButtonAt(*held_));
     return true;
 }
@@ -127,12 +139,17 @@ bool PaneKeyboard::keyRelease(QKeyEvent* event) {
     if (!isPressKey(event->key()))
         return false;
     // Held down, the key repeats as release-press pairs that must not click.
-    if (!event->isAutoRepeat() && held_ && event->key() == heldKey_)
-        releaseHeld(true);
+    if (heldKey_.release(*event))
+        endPress(true);
     return true;
 }
 
 void PaneKeyboard::releaseHeld(bool click) {
+    heldKey_.drop();
+    endPress(click);
+}
+
+void PaneKeyboard::endPress(bool click) {
     if (!held_)
         return;
     Image* icon = held_;

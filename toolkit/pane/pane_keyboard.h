@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolkit/pane/pane.h"
+#include "toolkit/platform/held_key.h"
 
 class QEvent;
 class QKeyEvent;
@@ -40,6 +41,7 @@ class PaneKeyboard {
     void hide();
     void move(int step, bool toEnd);
     void releaseHeld(bool click);
+    void endPress(bool click);
 
     PicturePane& pane_;
     QWidget& widget_;
@@ -48,7 +50,7 @@ class PaneKeyboard {
     Image* last_ = nullptr;  // the icon the focus was last on
     Image* shown_ = nullptr; // the icon showing the focus now
     Image* held_ = nullptr;  // pressed by Space or Enter until the key comes up
-    int heldKey_ = 0;
+    HeldKey heldKey_;
     // The focus left with the window or for a popup and shows again when it comes back.
     bool restore_ = false;
 };

@@ -2,6 +2,7 @@
 #include "toolkit/widgets/controls.h"
 
 #include "toolkit/platform/application.h"
+#include "toolkit/platform/held_key.h"
 #include "toolkit/platform/qt_bridge.h"
 #include "toolkit/widgets/qt_controls.h"
 
@@ -93,19 +94,17 @@ template <typename Base> class Clickable : public Base {
     void keyPressEvent(QKeyEvent* event) override {
         if (!buttonLike_ || !isPlainPressKey(event))
             return Base::keyPressEvent(event);
-        if (!event->isAutoRepeat())
-            keyHeld_ = true;
+        if (heldKey_.press(*event) == HeldKey::Press::EndsAndStarts)
+            fire(click_);
     }
     void keyReleaseEvent(QKeyEvent* event) override {
         if (!buttonLike_ || !isPlainPressKey(event))
             return Base::keyReleaseEvent(event);
-        if (event->isAutoRepeat() || !keyHeld_)
-            return;
-        keyHeld_ = false;
-        fire(click_);
+        if (heldKey_.release(*event))
+            fire(click_);
     }
     void focusOutEvent(QFocusEvent* event) override {
-        keyHeld_ = false;
+        heldKey_.drop();
         Base::focusOutEvent(event);
     }
 
@@ -113,7 +112,7 @@ template <typename Base> class Clickable : public Base {
     std::function<void()>& click_;
     bool pressed_ = false;
     bool buttonLike_ = false;
-    bool keyHeld_ = false;
+    HeldKey heldKey_;
 };
 
 class CheckWidget : public QCheckBox {
