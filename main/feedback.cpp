@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "main/mdi_form1.h"
 
-#include "toolkit/platform/application.h"
+#include "toolkit/application.h"
 
 #include <array>
 #include <string_view>

@@ -2,7 +2,7 @@
 #include "main/mdi_form1.h"
 
 #include "main/strip_table.h"
-#include "toolkit/platform/application.h"
+#include "toolkit/application.h"
 
 #include <string_view>
 
