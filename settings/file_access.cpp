@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -24,7 +25,61 @@ QString qPath(const std::string& path) {
     return QString::fromStdString(path);
 }
 
+std::string ownerName(uid_t uid) {
+    std::vector<char> buffer(16 * 1024);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+        return found->pw_name;
+    }
+    return "user " + std::to_string(uid);
+}
+
+// The temporary file `fd`, which is to replace `path`, takes the owner and group that the file
+// has, or its folder's. Only root can give a file away; anyone else keeps what the system gives.
+void keepOwner(const std::string& path, int fd) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) != 0) {
+        const QByteArray dir = QFile::encodeName(QFileInfo(qPath(path)).absolutePath());
+        if (::stat(dir.constData(), &old) != 0) {
+            return;
+        }
+    }
+    struct stat ours {};
+    if (fd < 0 || ::fstat(fd, &ours) != 0 ||
+        (ours.st_uid == old.st_uid && ours.st_gid == old.st_gid)) {
+        return;
+    }
+    if (::geteuid() != 0 || ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // A group the user belongs to may still be kept; if not, the file is simply the user's.
+        [[maybe_unused]] const int kept = ::fchown(fd, uid_t(-1), old.st_gid);
+    }
+}
+
 } // namespace
+
+bool makeFoldersFor(const std::string& path) {
+    const QString dir = QFileInfo(qPath(path)).absolutePath();
+    std::vector<QString> missing;
+    QString existing = dir;
+    while (!QFileInfo::exists(existing) && existing != QFileInfo(existing).absolutePath()) {
+        missing.push_back(existing);
+        existing = QFileInfo(existing).absolutePath();
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        const QByteArray name = QFile::encodeName(*it);
+        if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST) {
+            return false;
+        }
+        struct stat parent {};
+        const QByteArray parentName = QFile::encodeName(QFileInfo(*it).absolutePath());
+        if (::geteuid() == 0 && ::stat(parentName.constData(), &parent) == 0 &&
+            ::chown(name.constData(), parent.st_uid, parent.st_gid) != 0) {
+            return false;
+        }
+    }
+    return QFileInfo(dir).isDir();
+}
 
 FileRead readSettingsFile(const std::string& path, std::size_t limit) {
     FileRead result;
@@ -78,11 +133,36 @@ FileRead readSettingsFile(const std::string& path, std::size_t limit) {
     return result;
 }
 
+bool readSettingsFileInParts(const std::string& path,
+                             const std::function<void(const ByteSource&)>& use) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    use([fd](char* buffer, std::size_t size) -> std::size_t {
+        while (true) {
+            const ssize_t n = ::read(fd, buffer, size);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            return n < 0 ? 0 : std::size_t(n);
+        }
+    });
+    ::close(fd);
+    return true;
+}
+
 std::optional<std::string> writeSettingsFile(const std::string& path, const std::string& bytes) {
     QSaveFile file(qPath(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return writeFailureReason(path);
     }
+    keepOwner(path, file.handle());
     // QSaveFile would commit a file cut short by a partial write, so write it whole or not at all.
     qint64 done = 0;
     while (done < qint64(bytes.size())) {
@@ -115,6 +195,13 @@ std::string writeFailureReason(const std::string& path) {
     const QFileInfo file(qPath(path));
     const QString dir = file.absolutePath();
 
+    // A link is written through, so one that points nowhere fails on its target, out of sight.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) {
+        return path + " is a symbolic link to " + file.symLinkTarget().toStdString() +
+               ", which does not exist";
+    }
+
     QString existing = dir;
     QString firstMissing;
     while (!QFileInfo::exists(existing) && existing != QFileInfo(existing).absolutePath()) {
@@ -137,6 +224,12 @@ std::string writeFailureReason(const std::string& path) {
     const QByteArray dirName = QFile::encodeName(dir);
     if (::access(dirName.constData(), W_OK | X_OK) != 0) {
         return "cannot write in " + dir.toStdString() + ": " + errnoText(errno);
+    }
+    if (::stat(path.c_str(), &st) == 0 && ::access(path.c_str(), W_OK) != 0) {
+        if (st.st_uid == ::geteuid()) {
+            return "the file is read-only";
+        }
+        return "the file belongs to " + ownerName(st.st_uid) + " and this user may not write it";
     }
     struct statvfs fs {};
     if (::statvfs(dirName.constData(), &fs) == 0 && fs.f_bavail == 0) {

@@ -3,6 +3,9 @@
 
 #include "settings/ini_text.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The section a header's spelling names, as QSettings maps it: "General" is the keys before any
@@ -27,9 +30,6 @@ std::string sectionSpelling(const std::u16string& name) {
 
 // What is wrong with the characters of a line, if anything.
 std::optional<std::string> badCharacters(std::string_view line) {
-    if (line.size() > IniFile::kMaxLine) {
-        return "line longer than " + std::to_string(IniFile::kMaxLine) + " bytes";
-    }
     if (line.find('\0') != std::string_view::npos) {
         return "NUL byte";
     }
@@ -44,8 +44,9 @@ std::optional<std::string> badCharacters(std::string_view line) {
     return std::nullopt;
 }
 
-// The value part of a key line: up to a ";" outside quotes, blanks around it dropped but an
-// escaped one kept. Sets `problem` when the value cannot be read.
+// The value part of a key line: up to a ";" outside quotes, the blanks before the value and before
+// the comment dropped (an escaped one stays). Blanks at the end of a line are the value's: a list
+// "a, " ends in an empty item. Sets `problem` when the value cannot be read.
 std::string_view valueSpelling(std::string_view rest, std::optional<std::string>& problem) {
     std::size_t first = 0;
     while (first < rest.size() && (rest[first] == ' ' || rest[first] == '\t')) {
@@ -75,6 +76,9 @@ std::string_view valueSpelling(std::string_view rest, std::optional<std::string>
     if (inQuotes) {
         problem = "unterminated quote";
         return {};
+    }
+    if (i == rest.size()) {
+        end = rest.size();
     }
     return rest.substr(first, end - first);
 }
@@ -144,11 +148,8 @@ IniFile IniFile::parse(std::string_view data) {
             damaged(number, "not a key=value line");
             continue;
         }
+        // An empty key is what QSettings writes for the key "/", and it reads it back.
         const std::string_view key = trimmed(line.substr(0, equals));
-        if (key.empty()) {
-            damaged(number, "empty key");
-            continue;
-        }
         std::optional<std::string> problem;
         const std::string_view value = valueSpelling(line.substr(equals + 1), problem);
         if (problem) {
@@ -167,6 +168,86 @@ IniFile IniFile::parse(std::string_view data) {
         damaged(number + 1, "file larger than " + std::to_string(kMaxBytes) + " bytes");
     }
     return file;
+}
+
+IniFile IniFile::recover(const Source& next, const Names& wanted) {
+    std::set<std::u16string> wantedKeys;
+    for (const auto& [section, key] : wanted) {
+        wantedKeys.insert(key);
+    }
+    IniFile result;
+    std::string header;      // the last section header, empty before any
+    bool headerSound = true; // false after a header too long to have been kept
+    std::string line;
+    bool overlong = false;
+    bool firstLine = true;
+    bool afterCR = false;
+    int number = 0;
+    int limitLine = 0; // the line on which the file passes kMaxBytes
+    std::size_t total = 0;
+
+    const auto endLine = [&] {
+        ++number;
+        std::string_view text = line;
+        if (firstLine && text.starts_with("\xEF\xBB\xBF")) {
+            text.remove_prefix(3);
+        }
+        firstLine = false;
+        const std::string_view t = trimmed(text);
+        if (t.starts_with('[')) {
+            headerSound = !overlong;
+            header = text;
+        } else if (!overlong && headerSound) {
+            const std::size_t equals = text.find('=');
+            if (equals != std::string_view::npos &&
+                wantedKeys.count(unescapeName(trimmed(text.substr(0, equals))))) {
+                // The one reading of a line, on the line and the header it stands under.
+                const IniFile one = parse(header + '\n' + std::string(text) + '\n');
+                for (const auto& [name, section] : one.sections_) {
+                    for (const auto& [key, entry] : section.entries) {
+                        if (!one.damage_ && wanted.count({name, key})) {
+                            result.section(name, section.spelling).entries[key] = entry;
+                        }
+                    }
+                }
+            }
+        }
+        line.clear();
+        overlong = false;
+    };
+
+    std::vector<char> buffer(64 * 1024);
+    while (total < kMaxScan) {
+        const std::size_t n = next(buffer.data(), std::min(buffer.size(), kMaxScan - total));
+        if (n == 0) {
+            break;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = buffer[i];
+            if (total + i == kMaxBytes) {
+                limitLine = number + 1;
+            }
+            if (c == '\n' && afterCR) {
+                afterCR = false;
+                continue;
+            }
+            afterCR = c == '\r';
+            if (c == '\n' || c == '\r') {
+                endLine();
+            } else if (line.size() < kMaxRecoveredLine) {
+                line += c;
+            } else {
+                overlong = true;
+            }
+        }
+        total += n;
+    }
+    if (!line.empty() && total < kMaxScan) {
+        endLine(); // a last line without its line end
+    }
+    result.damage_ = Damage{limitLine > 0 ? limitLine : number + 1,
+                            "file larger than " + std::to_string(kMaxBytes) + " bytes"};
+    return result;
 }
 
 IniFile::Section& IniFile::section(const std::u16string& name, std::string_view spelling) {

@@ -5,6 +5,11 @@
 
 #include <QLockFile>
 #include <QString>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -50,6 +55,15 @@ std::optional<std::string> SaveLock::take(std::chrono::milliseconds patience) {
         if (clearOwnerless()) {
             continue;
         }
+        std::string why;
+        switch (clearAbandoned(why)) {
+        case Abandoned::Cleared:
+            continue;
+        case Abandoned::Stuck:
+            return why;
+        case Abandoned::No:
+            break;
+        }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {
             break;
@@ -64,11 +78,50 @@ std::optional<std::string> SaveLock::take(std::chrono::milliseconds patience) {
     qint64 pid = 0;
     QString host;
     QString application;
+    if (::access(path_.c_str(), R_OK) != 0 && errno == EACCES) {
+        return "cannot read the lock file " + path_ +
+               " to see who holds it; if no other Tessavine is running, delete " + path_;
+    }
     if (lock_->getLockInfo(&pid, &host, &application)) {
         return "the lock file " + path_ + " is held by process " + std::to_string(pid) + " on " +
                (host.isEmpty() ? std::string("this host") : host.toStdString());
     }
     return "the lock file " + path_ + " is held by another process";
+}
+
+SaveLock::Abandoned SaveLock::clearAbandoned(std::string& why) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock_->getLockInfo(&pid, &host, &application) || pid <= 0 ||
+        (!host.isEmpty() && host != QSysInfo::machineHostName())) {
+        return Abandoned::No;
+    }
+    // Gone: no such process, and no one holds the lock that a live QLockFile keeps on its file.
+    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) {
+        return Abandoned::No;
+    }
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return Abandoned::No;
+    }
+    Abandoned result = Abandoned::No;
+    struct stat held {};
+    struct stat named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+        ::lstat(path_.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino) {
+        if (::unlink(path_.c_str()) == 0) {
+            result = Abandoned::Cleared;
+        } else {
+            why = "the lock file " + path_ + " was left by process " + std::to_string(pid) +
+                  ", which has ended, and cannot be removed (" + std::strerror(errno) +
+                  "); delete " + path_;
+            result = Abandoned::Stuck;
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 bool SaveLock::clearOwnerless() {

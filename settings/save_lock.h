@@ -23,6 +23,10 @@ class SaveLock {
 
   private:
     bool clearOwnerless();
+    // A lock whose owner is provably gone is cleared even when this user could not write it (one
+    // left by the program run as root): removing needs only the folder. Gives why it cannot be.
+    enum class Abandoned { No, Cleared, Stuck };
+    Abandoned clearAbandoned(std::string& why);
 
     std::string path_;
     std::unique_ptr<QLockFile> lock_;

@@ -4,11 +4,12 @@
 #include "report/report.h"
 #include "settings/file_access.h"
 #include "settings/ini_file.h"
+#include "settings/ini_text.h"
+#include "settings/key_table.h"
 #include "settings/save_lock.h"
 #include "settings/text_forms.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -92,7 +93,7 @@ class SettingsStore::Backend {
 
 SettingsStore::Backend::Disk SettingsStore::Backend::readDisk() const {
     Disk disk;
-    const FileRead read = readSettingsFile(path, IniFile::kMaxBytes);
+    FileRead read = readSettingsFile(path, IniFile::kMaxBytes);
     switch (read.status) {
     case FileRead::Status::Absent:
         return disk;
@@ -105,7 +106,20 @@ SettingsStore::Backend::Disk SettingsStore::Backend::readDisk() const {
     case FileRead::Status::Read:
         break;
     }
-    disk.file = IniFile::parse(read.bytes);
+    if (read.bytes.size() > IniFile::kMaxBytes) {
+        // Too large to hold: only this program's own keys are taken from it, wherever they are.
+        read.bytes = std::string();
+        IniFile::Names own;
+        for (const KeyRow& row : kKeyTable) {
+            own.insert({toUtf16(row.section), toUtf16(row.key)});
+        }
+        if (!readSettingsFileInParts(
+                path, [&](const ByteSource& next) { disk.file = IniFile::recover(next, own); })) {
+            disk.file = IniFile::recover([](char*, std::size_t) { return std::size_t(0); }, own);
+        }
+    } else {
+        disk.file = IniFile::parse(read.bytes);
+    }
     const auto& damage = disk.file.damage();
     if (!damage) {
         return disk;
@@ -195,7 +209,7 @@ bool SettingsStore::Backend::save() {
         reportLine(path + ": cannot save settings: " + reason);
         return false;
     };
-    if (!QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath())) {
+    if (!makeFoldersFor(path)) {
         return failed(writeFailureReason(path));
     }
     SaveLock lock(path);
@@ -214,7 +228,14 @@ bool SettingsStore::Backend::save() {
     IniFile result = recovered_;
     result.merge(disk.file);
     result.merge(changes_);
-    if (auto why = writeSettingsFile(path, result.text())) {
+    const std::string text = result.text();
+    // Never a file that the next start would refuse.
+    if (text.size() > IniFile::kMaxBytes) {
+        return failed("the settings would come to " + std::to_string(text.size()) +
+                      " bytes, more than the " + std::to_string(IniFile::kMaxBytes) +
+                      " that are read back; the file was left as it is");
+    }
+    if (auto why = writeSettingsFile(path, text)) {
         return failed(*why);
     }
     file_ = std::move(result);

@@ -3,14 +3,15 @@
 // do to the strip, and what the palette keeps in the settings file.
 
 #include "dialogs/dialog_owner.h"
+#include "fresh_settings.h"
 #include "settings/settings_store.h"
 #include "strip_fixture.h"
 #include "toolkit/widgets/qt_controls.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFile>
-#include <QSettings>
 #include <QStyle>
 
 #include <cmath>
@@ -32,8 +33,7 @@ struct Dialogs : ShownForm {
         return owner->form2();
     }
     QString stored(const QString& section, const QString& key) const {
-        QSettings file(config.settingsFile(), QSettings::IniFormat);
-        return file.value(section + "/" + key).toString();
+        return FreshSettings(config.settingsFile())->value(section + "/" + key).toString();
     }
     QByteArray fileText() const {
         QFile file(config.settingsFile());
@@ -272,6 +272,70 @@ class DialogsTest : public QObject {
         closeBox(second->window);
         QCOMPARE(d.owner->form1(), nullptr);
         QCOMPARE(windowsTitled("Form1"), 0);
+    }
+
+    // However often and by whatever route a window is closed (its OK button, code, the close box,
+    // a close box that the window manager sends once more after the window went), Unload runs once
+    // and whoever made it hears of it once; the next opening builds a new one.
+    void aWindowClosedTwiceTellsItsOwnerOnce_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("code, code") << "code"
+                                    << "code";
+        QTest::newRow("close box, close box") << "box"
+                                              << "box";
+        QTest::newRow("code, close box") << "code"
+                                         << "box";
+        QTest::newRow("close box, code") << "box"
+                                         << "code";
+        QTest::newRow("from its own Unload") << "unload"
+                                             << "code";
+        QTest::newRow("code, then the main window") << "code"
+                                                    << "main";
+    }
+    void aWindowClosedTwiceTellsItsOwnerOnce() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        Dialogs d;
+        Form2& f = *d.openForm2();
+        tk::Window& window = f.window;
+        int unloads = 0, told = 0;
+        auto unload = window.onUnload;
+        window.onUnload = [&, unload] {
+            ++unloads;
+            unload();
+            if (first == "unload")
+                window.close();
+        };
+        auto closed = window.onClosed;
+        window.onClosed = [&told, closed] {
+            ++told;
+            closed(); // discards the window
+        };
+        QWidget* widget = tk::widgetOf(window);
+        const auto closeBy = [&](const QString& how) {
+            if (how == "box") {
+                // What the window system hands the window for a click on its close box.
+                QCloseEvent event;
+                QApplication::sendEvent(widget->windowHandle(), &event);
+            } else if (how == "main") {
+                d.form->window.close();
+            } else {
+                window.close();
+            }
+        };
+        closeBy(first);
+        // The second arrives before the window is discarded, as one queued behind the first does.
+        closeBy(second);
+        settle();
+        QCOMPARE(unloads, 1);
+        QCOMPARE(told, 1);
+        QCOMPARE(d.owner->form2(), nullptr);
+        if (second != "main") {
+            Form2* again = d.openForm2();
+            QVERIFY(again && again->window.isOpen());
+            QCOMPARE(unloads, 1);
+        }
     }
 
     void form1LoadReadsTheStrip_data() {
@@ -623,8 +687,8 @@ class DialogsTest : public QObject {
         QCOMPARE(again.Picture1.backColor(), Red);
         QCOMPARE(again.Text1.backColor(), Red);
         QCOMPARE(again.CommonColor.color(), tk::Colour(0));
-        QSettings file(d.config.settingsFile(), QSettings::IniFormat);
-        QCOMPARE(file.childGroups(), QStringList({"Color", "Config"}));
+        QCOMPARE(FreshSettings(d.config.settingsFile())->childGroups(),
+                 QStringList({"Color", "Config"}));
     }
 
     void form2MenuWhileOpenMakesNoSecondDialog() {

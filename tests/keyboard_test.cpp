@@ -4,7 +4,7 @@
 
 #include "strip_fixture.h"
 
-#include "toolkit/platform/modal.h"
+#include "toolkit/widgets/desktop_modal_host.h"
 #include "toolkit/widgets/qt_menu.h"
 
 #include <QApplication>
@@ -281,6 +281,50 @@ class KeyboardTest : public QObject {
         const QPoint corner = s.pane()->mapToGlobal(QPoint(x, 29));
         QVERIFY(s.modal.popupPlaces[0].has_value());
         QCOMPARE(QPoint(s.modal.popupPlaces[0]->x, s.modal.popupPlaces[0]->y), corner);
+    }
+
+    // The focused first icon taken off through the real popup, from the keyboard: the focus comes
+    // back from the popup onto a shown icon, with its frame and no other, and Left and Right move
+    // on from there, never from the removed icon.
+    void arrowsAfterTheFocusedIconWasRemoved_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("frame");
+        QTest::newRow("nothing more") << ""
+                                      << "Image8" << 1;
+        QTest::newRow("right") << "Right"
+                               << "Image7" << 2;
+        QTest::newRow("left") << "Left"
+                              << "Image8" << 1;
+        QTest::newRow("right, left") << "Right Left"
+                                     << "Image8" << 1;
+        QTest::newRow("home") << "Home"
+                              << "Image8" << 1;
+    }
+    void arrowsAfterTheFocusedIconWasRemoved() {
+        QFETCH(QString, keys);
+        QFETCH(QString, focus);
+        QFETCH(int, frame);
+        KeyedForm s;
+        tk::Application::instance().setModalHost(nullptr);
+        s.play("Tab");
+        QCOMPARE(s.focusName(), QStringLiteral("Image4"));
+        bool chose = false;
+        QTimer::singleShot(50, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                QTest::keyClick(popup, Qt::Key_R); // "&Restore Toolbar"
+                chose = true;
+            }
+        });
+        key(s, Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(chose);
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(s.form->IsFirstIconRemoved());
+        settle();
+        s.play(keys);
+        QCOMPARE(s.focusName(), focus);
+        QCOMPARE(s.visibleFrame(), frame);
+        QVERIFY(s.form->Picture1.showsFocus());
     }
 
     // The popup from the keyboard is the strip's: its items work as from a right press; with the

@@ -3,10 +3,10 @@
 // path and end the loop with 0; the session manager's save request saves without closing.
 
 #include "dialogs/dialog_owner.h"
+#include "fresh_settings.h"
 #include "strip_fixture.h"
 #include "toolkit/widgets/qt_controls.h"
 
-#include <QSettings>
 #include <QTimer>
 
 #include <csignal>
@@ -32,11 +32,9 @@ struct Session : ShownForm {
     ~Session() { owner.reset(); }
 
     QString stored(const char* key) const {
-        return QSettings(config.settingsFile(), QSettings::IniFormat).value(key).toString();
+        return FreshSettings(config.settingsFile())->value(key).toString();
     }
-    int storedKeys() const {
-        return int(QSettings(config.settingsFile(), QSettings::IniFormat).allKeys().size());
-    }
+    int storedKeys() const { return int(FreshSettings(config.settingsFile())->allKeys().size()); }
 };
 
 // Runs the real event loop; a loop that nothing ends would hang the test, so a timer ends it with

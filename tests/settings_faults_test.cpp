@@ -3,6 +3,7 @@
 // program's store (Load reads every row, Unload writes the strip rows back and saves) in a child
 // process with a time limit, so that a crash or a hang fails the case instead of the suite.
 
+#include "settings/ini_file.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
 #include "settings/text_forms.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -146,16 +148,18 @@ void SettingsFaultsTest::fileOrFault_data() {
                             "the file will not be overwritten";
     const QString notSaved = "tessavine: %1: cannot save settings: %2";
 
+    // The store carries a foreign value along as it stands and reads none of its forms, so no
+    // depth of nesting reaches a recursive reader; a strip key holding one takes its default.
     QTest::newRow("1: deeply nested variant in a strip section")
         << "[ImageToolbar]\nMainLeft5=1100\nMainLeft1=" + nestedVariant() + "\n" + sound << ""
-        << QStringList{damaged.arg("%1", "3", "line longer than 65536 bytes", "2")}
+        << QStringList{"tessavine: %1: [ImageToolbar] MainLeft1: unusable value * using 1800"}
         << QStringList{"ImageToolbar/MainLeft5=1100", "Shape1/MainLeft=990",
                        "ImageToolbar/MainLeft1=1800"}
-        << false << true << 2000;
+        << false << false << 2000;
     QTest::newRow("1: deeply nested variant in another section")
-        << "[Other]\nv=" + nestedVariant() + "\n" + sound << ""
-        << QStringList{damaged.arg("%1", "2", "line longer than 65536 bytes", "1")}
-        << QStringList{"Shape1/MainLeft=990"} << false << true << 2000;
+        << "[Other]\nv=" + nestedVariant() + "\n" + sound << "" << QStringList{}
+        << QStringList{"Shape1/MainLeft=990", "Other/v=" + QString::fromUtf8(nestedVariant())}
+        << false << false << 2000;
     QTest::newRow("2: a quote in a # comment")
         << QByteArray("[ImageToolbar]\nMainLeft4=-210\n# keep the first icon \"closed\n[Shape1]\n"
                       "MainLeft=990\n[Color]\n1=255\n")
@@ -222,6 +226,70 @@ void SettingsFaultsTest::fileOrFault_data() {
                        "\"@Variant(\\\\0\\\\0\\\\0\\\\t\\\\xff\\\\xff\\\\xff\\\\xff)\", using 1800"}
         << QStringList{"ImageToolbar/MainLeft1=1800", "Other/v=" + QString::fromUtf8(badVariant)}
         << false << false << 2000;
+
+    // What another writer of the format can leave, and faults a real home holds.
+    QTest::newRow("12: a foreign value of 70,000 characters")
+        << "[Other]\nlong=" + QByteArray(70000, 'x') + "\n" + sound << "" << QStringList{}
+        << QStringList{"Other/long=" + QString(70000, 'x'), "Shape1/MainLeft=990"} << false << false
+        << 2000;
+    const QByteArray fillerLine = "; " + QByteArray(59997, 'x') + "\n";
+    QTest::newRow("12: a file past the size limit, its own keys last")
+        << "[Other]\nx=1\n" + fillerLine.repeated(int(IniFile::kMaxBytes / 60000) + 2) + sound << ""
+        << QStringList{damaged.arg("%1", "*", "file larger than 16777216 bytes", "1")}
+        << QStringList{"Shape1/MainLeft=990"} << false << true << 10000;
+    // The first close adds the 22 strip keys to a file of foreign keys.
+    const auto foreignKeys = [](qsizetype bytes) {
+        QByteArray file = "[Other]\n";
+        for (int n = 0; file.size() < bytes - 70; ++n) {
+            file += "key" + QByteArray::number(n) + "=" + QByteArray(50, 'v') + "\n";
+        }
+        return file;
+    };
+    QTest::newRow("13: a mebibyte of foreign keys")
+        << foreignKeys(1048288) << "" << QStringList{}
+        << QStringList{"Other/key0=" + QString(50, 'v'), "Other/key10000=" + QString(50, 'v')}
+        << false << false << 4000;
+    QTest::newRow("13: foreign keys up to the size limit")
+        << foreignKeys(qsizetype(IniFile::kMaxBytes)) << ""
+        << QStringList{notSaved.arg("%1",
+                                    "the settings would come to * bytes, more than the "
+                                    "16777216 that are read back; the file was left as it is")}
+        << QStringList{} << true << false << 10000;
+    // What the program run as root (sudo) leaves in the user's own folder; the user is nobody.
+    QTest::newRow("14: a lock left by root, its owner gone")
+        << sound << "root lock, dead owner" << QStringList{} << QStringList{"Shape1/MainLeft=990"}
+        << false << false << 1000;
+    QTest::newRow("14: a lock left by root, its owner gone, in a folder that keeps it")
+        << sound << "root lock, dead owner, sticky folder"
+        << QStringList{notSaved.arg("%1", "the lock file %1.lock was left by process *, which has "
+                                          "ended, and cannot be removed (Operation not "
+                                          "permitted); delete %1.lock")}
+        << QStringList{} << true << false << 1000;
+    QTest::newRow("14: a lock left by root that the user cannot read")
+        << sound << "root lock, unreadable"
+        << QStringList{notSaved.arg("%1", "cannot read the lock file %1.lock to see who holds it; "
+                                          "if no other Tessavine is running, delete %1.lock")}
+        << QStringList{} << true << false << 4000;
+    QTest::newRow("15: root saves the user's file")
+        << sound << "root saves" << QStringList{} << QStringList{"Shape1/MainLeft=990"} << false
+        << false << 2000;
+    QTest::newRow("15: root saves the user's first file")
+        << QByteArray() << "root saves, no folder" << QStringList{} << QStringList{} << false
+        << false << 2000;
+    QTest::newRow("17: a list ending in an empty item")
+        << "[Other]\nx=a, \n" + sound << "" << QStringList{}
+        << QStringList{"Other/x=a, ", "Shape1/MainLeft=990"} << false << false << 2000;
+    QTest::newRow("18: an empty key")
+        << "[Other]\n=value\nk=1\n" + sound << "" << QStringList{}
+        << QStringList{"Other/=value", "Other/k=1", "Shape1/MainLeft=990"} << false << false
+        << 2000;
+    QTest::newRow("19: a read-only file")
+        << sound << "read-only" << QStringList{notSaved.arg("%1", "the file is read-only")}
+        << QStringList{} << true << false << 2000;
+    QTest::newRow("19: a symlink to nowhere as the file")
+        << QByteArray() << "dangling file"
+        << QStringList{notSaved.arg("%1", "%1 is a symbolic link to *, which does not exist")}
+        << QStringList{} << true << false << 2000;
 }
 
 void SettingsFaultsTest::fileOrFault() {
@@ -233,12 +301,20 @@ void SettingsFaultsTest::fileOrFault() {
     QFETCH(bool, keptAside);
     QFETCH(int, saveMs);
 
+    // The faults of a second user, made by root and met by nobody.
+    const bool asRoot = fault.startsWith("root ");
+    const bool rootSaves = fault.startsWith("root saves");
+    if (asRoot && ::geteuid() != 0) {
+        QSKIP("needs root: the file or lock is left by root and met by a second user, nobody");
+    }
     QTemporaryDir home;
     const QString folder = home.path() + "/Tessavine";
     const QString path = folder + "/Tessavine.conf";
     const QByteArray name = QFile::encodeName(path);
     const QByteArray lock = name + ".lock";
-    QVERIFY(QDir().mkpath(folder));
+    if (fault != "root saves, no folder") {
+        QVERIFY(QDir().mkpath(folder));
+    }
     if (!file.isEmpty()) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -285,13 +361,54 @@ void SettingsFaultsTest::fileOrFault() {
         // Run as root, the child gives up its rights; the folders must still let it in.
         QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    } else if (fault == "read-only") {
+        // Run as root, the child gives up its rights, and the file is its own.
+        QCOMPARE(::chmod(name.constData(), 0444), 0);
+        if (::geteuid() == 0) {
+            QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+            QCOMPARE(::chmod(QFile::encodeName(home.path()).constData(), 0777), 0);
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        }
+    } else if (asRoot) {
+        // The user's home and files are nobody's; root's lock names a process that has ended.
+        const uid_t nobody = 65534;
+        QCOMPARE(::chown(QFile::encodeName(home.path()).constData(), nobody, nobody), 0);
+        if (QFileInfo::exists(folder)) {
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), nobody, nobody), 0);
+        }
+        if (!file.isEmpty()) {
+            QCOMPARE(::chown(name.constData(), nobody, nobody), 0);
+            QCOMPARE(::chmod(name.constData(), 0640), 0);
+        }
+        if (fault.contains("lock")) {
+            QProcess ended;
+            ended.start("true");
+            QVERIFY(ended.waitForStarted());
+            const qint64 pid = ended.processId();
+            QVERIFY(ended.waitForFinished());
+            QFile owner(QString::fromUtf8(lock));
+            QVERIFY(owner.open(QIODevice::WriteOnly));
+            owner.write(
+                QString("%1\ntessavine\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8());
+            owner.close();
+            QCOMPARE(::chmod(lock.constData(), fault.contains("unreadable") ? 0600 : 0644), 0);
+        }
+        if (fault.contains("sticky")) {
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), 0, 0), 0);
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        }
+    } else if (fault == "dangling file") {
+        const QByteArray target = QFile::encodeName(home.path() + "/gone/Tessavine.conf");
+        QCOMPARE(::symlink(target.constData(), name.constData()), 0);
     } else {
         QVERIFY(fault.isEmpty());
     }
     struct stat before {};
-    QCOMPARE(::lstat(name.constData(), &before) == 0, !file.isEmpty() || !fault.isEmpty());
+    QCOMPARE(::lstat(name.constData(), &before) == 0,
+             !file.isEmpty() || (!fault.isEmpty() && !rootSaves));
 
-    const Life life = live(home, fault == "unreadable");
+    const Life life =
+        live(home, fault == "unreadable" || fault == "read-only" || (asRoot && !rootSaves));
     QVERIFY2(life.finished, "the store did not finish within 15 s");
     QCOMPARE(life.exitCode, 0);
     QVERIFY2(life.lines.size() == lines.size(), qPrintable(life.lines.join('\n')));
@@ -323,6 +440,19 @@ void SettingsFaultsTest::fileOrFault() {
     }
     QCOMPARE(saved.filter(QRegularExpression("^(ImageToolbar|Shape.|Line.X.)/MainLeft")).size(),
              22);
+    if (rootSaves) {
+        // The user's file and folder stay the user's, and the user's next run saves.
+        struct stat st {};
+        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(65534));
+        QCOMPARE(st.st_gid, gid_t(65534));
+        QCOMPARE(st.st_mode & 07777, mode_t(file.isEmpty() ? 0644 : 0640));
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(65534));
+        const Life user = live(home, true);
+        QVERIFY(user.finished);
+        QCOMPARE(user.lines, QStringList());
+    }
 
     // The store's own output reads back whole, with nothing to say about it.
     const QByteArray first = contents(path);

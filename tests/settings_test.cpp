@@ -2,6 +2,7 @@
 // The settings store on real files: text forms, bad values, damaged files, failed saves and two
 // instances sharing one file.
 
+#include "settings/ini_file.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
 #include "settings/text_forms.h"
@@ -727,13 +728,19 @@ void SettingsTest::damagedFileIsKeptAside_data() {
     QTest::newRow("line ends in a backslash")
         << QByteArray("[Other]\nlong=abc\\\ndef\n[Shape1]\nMainLeft=5\n") << 2
         << QStringList{"Shape1/MainLeft=5"} << QStringList{"Other/long", "Other/def"};
-    // Past the size limit: the lines that fit are read, and the byte order mark does not make
-    // a file that was cut short look whole.
-    const QByteArray filler = "[Other]\n" + ("; " + QByteArray(59997, 'x') + "\n").repeated(18);
+    // Past the size limit: this program's own keys are recovered wherever they stand, and the
+    // byte order mark does not make a file that was cut short look whole.
+    const QByteArray fillerLine = "; " + QByteArray(59997, 'x') + "\n";
+    const int fillerLines = int(IniFile::kMaxBytes / fillerLine.size()) + 2;
+    const QByteArray foreign = "[Other]\nx=1\n";
     for (const QByteArray& bom : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
-        QTest::newRow(bom.isEmpty() ? "larger than a mebibyte" : "larger, after a byte order mark")
-            << bom + good + filler + "[Shape5]\nMainLeft3=961\n"
-            << 21 << QStringList{"ImageToolbar/MainLeft1=1801"} << QStringList{"Shape5/MainLeft3"};
+        const qsizetype before = bom.size() + good.size() + foreign.size();
+        QTest::newRow(bom.isEmpty() ? "larger than the limit" : "larger, after a byte order mark")
+            << bom + good + foreign + fillerLine.repeated(fillerLines) +
+                   "[Shape5]\nMainLeft3=961\nForeign=2\n"
+            << 5 + int((qsizetype(IniFile::kMaxBytes) - before) / fillerLine.size())
+            << QStringList{"ImageToolbar/MainLeft1=1801", "Shape5/MainLeft3=961"}
+            << QStringList{"Other/x", "Shape5/Foreign"};
     }
     QTest::newRow("garbage") << bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR") << 1 << QStringList{}
                              << QStringList{"ImageToolbar/MainLeft1"};

@@ -79,6 +79,67 @@ class TransientTest : public QObject {
         QCOMPARE(boxParent, tk::widgetOf(p.form->window));
         QCOMPARE(boxTransient, p.mainHandle());
     }
+
+    // The colour picker asked for while none of the program's windows is active, as an assistive
+    // technology's action can: it still shows, on the screen, owned by a shown window or by none,
+    // never by a hidden one, which would take it out of sight on a desktop that hides a hidden
+    // window's dialogs.
+    void colourPickerWithoutAnActiveWindow_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("owner"); // "main", "Form2", "none"
+        QTest::newRow("the palette dialog active") << "Form2"
+                                                   << "Form2";
+        QTest::newRow("the active window has just been hidden") << "hidden"
+                                                                << "main";
+        QTest::newRow("main window minimised") << "mainMinimised"
+                                               << "none";
+        QTest::newRow("main window hidden") << "mainHidden"
+                                            << "none";
+    }
+    void colourPickerWithoutAnActiveWindow() {
+        QFETCH(QString, how);
+        QFETCH(QString, owner);
+        Program p;
+        p.focusDialog("Form2");
+        Form2& palette = *p.owner->form2();
+        QWidget* dialog = tk::widgetOf(palette.window);
+        QWidget* main = tk::widgetOf(p.form->window);
+        QWidget other;
+        if (how == "Form2") {
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+        } else {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            other.hide();
+        }
+        if (how == "mainMinimised") {
+            dialog->showMinimized();
+            main->showMinimized();
+        } else if (how == "mainHidden") {
+            dialog->hide();
+            main->hide();
+        }
+        QApplication::processEvents();
+
+        bool shown = false, onScreen = false;
+        QWidget* parent = reinterpret_cast<QWidget*>(1);
+        QTimer::singleShot(200, qApp, [&] {
+            QWidget* picker = QApplication::activeModalWidget();
+            if (!picker)
+                return;
+            shown = picker->isVisible();
+            parent = picker->parentWidget();
+            onScreen = picker->screen()->availableGeometry().contains(picker->frameGeometry());
+            picker->close();
+        });
+        palette.Command1.onClick();
+        QVERIFY(shown);
+        QVERIFY(onScreen);
+        QWidget* const expected = owner == "main" ? main : owner == "Form2" ? dialog : nullptr;
+        QCOMPARE(parent, expected);
+    }
 };
 
 TESSAVINE_TEST_MAIN(TransientTest)

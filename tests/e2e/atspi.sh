@@ -52,8 +52,9 @@ fi
 
 # With the first icon taken off, the list follows at once.
 e2e_strip_pointer 210 20
+before=$(e2e_popup_list)
 e2e_click 3
-popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "") || e2e_die "no popup for the layout change"
+popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "$before") || e2e_die "no popup for the layout change"
 e2e_key Up Up Right Return # "Remove Icon Toolbar", then its first item "Open Icon"
 e2e_wait "$E2E_PATIENCE" e2e_no_popups
 e2e_settle

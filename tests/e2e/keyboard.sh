@@ -59,10 +59,12 @@ fi
 # expect_popup_under KEYS X: the keys open a popup whose top-left corner is at strip column X, just
 # under the strip; sets popup to its id.
 expect_popup_under() {
+    local before
     popup=
+    before=$(e2e_popup_list)
     e2e_key "$1"
     e2e_expect_new_popup "$1" "under the focused icon, below the strip ($1)" \
-        $((E2E_STRIP_X + $2)) $((E2E_STRIP_Y + E2E_STRIP_H)) 2 || return 1
+        $((E2E_STRIP_X + $2)) $((E2E_STRIP_Y + E2E_STRIP_H)) 2 "$before" || return 1
     popup=$E2E_POPUP
 }
 
@@ -127,9 +129,10 @@ if e2e_wait "$E2E_PATIENCE" e2e_window_shown "$form2"; then
     # The sample's picker from the keyboard: back to the sample, its context menu from the Menu
     # key, the entry's access key L. Escape cancels the pick, and the sample takes the picker's
     # colour as it stands, black.
+    before=$(e2e_popup_list)
     e2e_key shift+Tab Menu
     E2E_CHECKS=$((E2E_CHECKS + 1))
-    if menu=$(e2e_wait_new_popup "$E2E_PATIENCE" ""); then
+    if menu=$(e2e_wait_new_popup "$E2E_PATIENCE" "$before"); then
         e2e_key l
         E2E_CHECKS=$((E2E_CHECKS + 1))
         if picker=$(e2e_wait_new_window '^Select Color$' "$E2E_PATIENCE"); then

@@ -12,10 +12,11 @@ e2e_find_strip || e2e_die "no strip top border (grey row over a white row) below
 # The popup's last item is "&Restore Toolbar", above it a separator and the submenu whose first
 # item is "Open Icon": Up, Up reaches the submenu, Right opens it on its first item.
 choose_open_icon() {
-    local popup sub
+    local popup sub before
     e2e_strip_pointer 210 20
+    before=$(e2e_popup_list)
     e2e_click 3
-    popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "") || e2e_die "a right press on the strip opened no popup"
+    popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "$before") || e2e_die "a right press on the strip opened no popup"
     e2e_key Up Up Right
     sub=$(e2e_wait_new_popup "$E2E_PATIENCE" "$popup") || e2e_die "the popup's submenu did not open"
     e2e_key Return

@@ -73,9 +73,14 @@ e2e_check() {
     fi
 }
 
-# e2e_check_near DESCRIPTION EXPECTED SEEN TOLERANCE
+# e2e_check_near DESCRIPTION EXPECTED SEEN TOLERANCE: both whole numbers, SEEN within TOLERANCE of
+# EXPECTED. Arithmetic would take an empty or garbled SEEN for 0.
 e2e_check_near() {
     E2E_CHECKS=$((E2E_CHECKS + 1))
+    if [[ ! $3 =~ ^-?[0-9]+$ || ! $2 =~ ^-?[0-9]+$ ]]; then
+        e2e_fail "$1: expected $2 (within $4), seen '$3'"
+        return 1
+    fi
     local d=$(($3 - $2))
     if ((d < -$4 || d > $4)); then
         e2e_fail "$1: expected $2 (within $4), seen $3"
@@ -93,8 +98,8 @@ e2e_wait() {
     done
 }
 
-e2e_cleanup() {
-    local status=$?
+# Ends the program, the window manager and the X server, whichever of them were started.
+e2e_end_started() {
     if [[ -n $E2E_PID ]] && kill -0 "$E2E_PID" 2>/dev/null; then
         kill "$E2E_PID" 2>/dev/null
         e2e_wait 3 e2e_gone "$E2E_PID" || kill -9 "$E2E_PID" 2>/dev/null
@@ -105,6 +110,14 @@ e2e_cleanup() {
         kill "$pid" 2>/dev/null
         e2e_wait 3 e2e_gone "$pid" || kill -9 "$pid" 2>/dev/null
     done
+    E2E_PID=''
+    E2E_WM_PID=''
+    E2E_XVFB_PID=''
+}
+
+e2e_cleanup() {
+    local status=$?
+    e2e_end_started
     if ((status != 0)) && [[ -n $E2E_TMP && -d $E2E_TMP ]]; then
         cp "$E2E_TMP"/*.log "$E2E_ARTIFACTS"/ 2>/dev/null
         e2e_log "logs kept in $E2E_ARTIFACTS"
@@ -292,6 +305,10 @@ e2e_popups() {
     done
 }
 
+# The popups on the screen now, as one space-separated list: what a step that opens one passes to
+# e2e_wait_new_popup, taken before the step, so that a popup left from earlier never counts as new.
+e2e_popup_list() { e2e_popups | tr '\n' ' '; }
+
 # e2e_wait_new_popup SECONDS KNOWN_IDS: prints a popup that is not in KNOWN_IDS (a space-separated list).
 e2e_wait_new_popup() {
     local deadline=$((SECONDS + $1)) known=" $2 " id
@@ -477,13 +494,13 @@ e2e_expect_separator_at() {
     e2e_expect_strip_rect "separator 1 light column ($2)" $(($1 + 1)) 8 $(($1 + 1)) 22 "$E2E_WHITE"
 }
 
-# e2e_expect_new_popup CAUSE WHERE X Y TOLERANCE: CAUSE, just done, opens a popup whose top-left
-# corner is at screen X, Y within TOLERANCE pixels, WHERE saying what that place is; sets E2E_POPUP
-# to its id.
+# e2e_expect_new_popup CAUSE WHERE X Y TOLERANCE KNOWN: CAUSE, just done, opens a popup that is not
+# among KNOWN (e2e_popup_list, taken before CAUSE) whose top-left corner is at screen X, Y within
+# TOLERANCE pixels, WHERE saying what that place is; sets E2E_POPUP to its id.
 e2e_expect_new_popup() {
-    local cause=$1 where=$2 x=$3 y=$4 tolerance=$5 px py
+    local cause=$1 where=$2 x=$3 y=$4 tolerance=$5 known=${6?e2e_expect_new_popup needs the popups known before} px py
     E2E_CHECKS=$((E2E_CHECKS + 1))
-    if ! E2E_POPUP=$(e2e_wait_new_popup "$E2E_PATIENCE" ""); then
+    if ! E2E_POPUP=$(e2e_wait_new_popup "$E2E_PATIENCE" "$known"); then
         e2e_shot "no-popup"
         e2e_fail "$cause opened no popup menu within $E2E_PATIENCE s"
         return 1
@@ -496,12 +513,13 @@ e2e_expect_new_popup() {
 # e2e_expect_popup_at WHAT X Y: a right press on WHAT at strip X, Y opens a popup with its top-left
 # corner at the pointer; sets E2E_POPUP to its id.
 e2e_expect_popup_at() {
-    local what=$1 x=$2 y=$3
+    local what=$1 x=$2 y=$3 before
     E2E_POPUP=
     e2e_strip_pointer "$x" "$y"
+    before=$(e2e_popup_list)
     e2e_click 3
     e2e_expect_new_popup "a right press on $what at strip ($x,$y)" "at the pointer ($what)" \
-        $((E2E_STRIP_X + x)) $((E2E_STRIP_Y + y)) 3
+        $((E2E_STRIP_X + x)) $((E2E_STRIP_Y + y)) 3 "$before"
 }
 
 # Real input. Keys go to whichever window has the focus, as a user's would.
@@ -526,14 +544,15 @@ e2e_focus_main() { xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1; }
 # e2e_open_menu_bar_menu N: opens the Nth menu of the menu bar (1 = "&File") from the keyboard:
 # alt+f opens File and Right walks along. Prints the id of the opened menu's popup window.
 e2e_open_menu_bar_menu() {
-    local n=$1 popup
+    local n=$1 popup before
     e2e_focus_main
+    before=$(e2e_popup_list)
     e2e_key alt+f
-    popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "") || return 1
+    popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "$before") || return 1
     while ((n-- > 1)); do
         e2e_key Right
         e2e_wait "$E2E_PATIENCE" e2e_window_gone "$popup" || return 1
-        popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "") || return 1
+        popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "$before") || return 1
     done
     echo "$popup"
 }

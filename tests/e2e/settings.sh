@@ -15,8 +15,9 @@ bg=$(e2e_strip_pixel 210 20)
 e2e_check "strip pixel (0,20) at a first start" "$bg" "$(e2e_strip_pixel 0 20)"
 
 e2e_strip_pointer 210 20
+before=$(e2e_popup_list)
 e2e_click 3
-popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "") || e2e_die "a right press on the strip opened no popup"
+popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "$before") || e2e_die "a right press on the strip opened no popup"
 e2e_key Up Up Right
 e2e_wait_new_popup "$E2E_PATIENCE" "$popup" >/dev/null || e2e_die "the popup's submenu did not open"
 e2e_key Return

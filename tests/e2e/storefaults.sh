@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Settings files a user or a fault can leave, on the real program: a value nested deep enough to
-# overflow a recursive reader, a quote inside a "#" comment, a FIFO in place of the file and a
+# overflow a recursive reader (which the store never runs), a quote inside a "#" comment, a FIFO in place of the file and a
 # directory in place of its lock. Each time the window comes up, the close ends promptly, every
 # readable key survives and the program says what it did in as few lines as it takes.
 # shellcheck source=SCRIPTDIR/lib.sh
@@ -30,30 +30,25 @@ close_within() { # SECONDS DESCRIPTION
     ((SECONDS - start <= $1)) || e2e_fail "$2: the close took $((SECONDS - start)) s"
 }
 
-# Row 1: 30,000 nested variant headers in a strip key. The file is damaged, kept aside, and the
-# keys around the bad line are recovered.
+# Row 1: 30,000 nested variant headers in a strip key. The store reads none of a foreign value's
+# forms, so the value is only unusable as a position: that key takes its design value and the keys
+# around it are read.
 {
     printf '[ImageToolbar]\nMainLeft4=-210\nMainLeft1='
     awk 'BEGIN { printf "@Variant("; for (i = 0; i < 30000; i++) printf "\\0\\0\\0\\t\\0\\0\\0\\x1"; print ")" }'
     printf '[Shape1]\nMainLeft=990\n'
 } >"$conf"
-cp "$conf" "$E2E_TMP/nested.conf"
 e2e_start_program
 expect_first_icon_removed nested
 e2e_check "nested: lines said at start" 1 "$(said)"
-grep -q "damaged at line 3 (line longer than 65536 bytes); kept it as $conf.corrupt-" "$stderr_log" ||
-    e2e_fail "nested: no line about the damage: $(cat "$stderr_log")"
+grep -q "$conf: \[ImageToolbar\] MainLeft1: unusable value \"@Variant(" "$stderr_log" ||
+    e2e_fail "nested: no line about the unusable value: $(cat "$stderr_log")"
 close_within 5 nested
 e2e_check "nested: lines said in all" 1 "$(said)"
 e2e_check "nested: ImageToolbar/MainLeft4" -210 "$(value ImageToolbar MainLeft4)"
 e2e_check "nested: ImageToolbar/MainLeft1" 1800 "$(value ImageToolbar MainLeft1)"
 e2e_check "nested: Shape1/MainLeft" 990 "$(value Shape1 MainLeft)"
-aside=$(find "$dir" -name 'Tessavine.conf.corrupt-*' | head -1)
-E2E_CHECKS=$((E2E_CHECKS + 1))
-if [[ -z $aside ]] || ! cmp -s "$aside" "$E2E_TMP/nested.conf"; then
-    e2e_fail "nested: the damaged file was not kept aside whole"
-fi
-rm -f "$dir"/Tessavine.conf.corrupt-*
+e2e_check "nested: files kept aside" 0 "$(find "$dir" -name 'Tessavine.conf.corrupt-*' | wc -l)"
 
 # Row 2: a "#" comment with an odd quote in it is a comment, and nothing after it is lost.
 printf '[ImageToolbar]\nMainLeft4=-210\n# keep the first icon "closed\n[Shape1]\nMainLeft=990\n[Color]\n1=255\n' >"$conf"

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: MIT
 # The helpers of lib.sh on a Wayland desktop: weston, with its X11 backend, fills the test's own
 # Xvfb; the program runs as a native Wayland client; xdotool's pointer and keys reach it through
-# weston; where windows and popups are comes from weston's own scene graph. Window ids are weston's
-# surface ids. A scenario sources this file instead of lib.sh and uses the same calls.
+# weston; where windows and popups are comes from weston's own scene graph. A window's id is its
+# client's PID and weston's surface id together, "PID:SURFACE": a surface id is only the client's
+# own number for the object, and another client (the desktop shell's cursor, say) can hold the
+# same one at the same time. A scenario sources this file instead of lib.sh and uses the same calls.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -48,14 +50,17 @@ e2e_wl_desktop_ready() { e2e_wl_scene | grep -q 'background for output'; }
 
 e2e_wl_scene() { timeout 5 weston-debug scene-graph 2>/dev/null; }
 
-# The views on the screen, one a line: "SURFACE ROLE X0 Y0 X1 Y1 TITLE", X1 and Y1 exclusive;
-# TITLE is a top-level window's title (empty for popups and the shell's own views).
+# The views on the screen, one a line: "PID:SURFACE ROLE X0 Y0 X1 Y1 TITLE", X1 and Y1
+# exclusive; TITLE is a top-level window's title (empty for popups and the shell's own views).
 e2e_wl_views() {
     e2e_wl_scene | awk -v q="'" '
         /^\tView [0-9]+ \(role / {
             role = $4; sub(/,$/, "", role)
             id = ""; title = ""
-            if (match($0, /surface ID [0-9]+/)) id = substr($0, RSTART + 11, RLENGTH - 11)
+            if (match($0, /PID [0-9]+, surface ID [0-9]+/)) {
+                id = substr($0, RSTART + 4, RLENGTH - 4)
+                sub(/, surface ID /, ":", id)
+            }
             if (match($0, "top-level window " q "[^" q "]*" q))
                 title = substr($0, RSTART + 18, RLENGTH - 19)
             next
@@ -67,18 +72,22 @@ e2e_wl_views() {
         }'
 }
 
-# e2e_visible_windows PATTERN: surface ids of top-level windows whose title matches PATTERN.
+# e2e_visible_windows PATTERN: ids of top-level windows whose title matches PATTERN.
 e2e_visible_windows() {
     e2e_wl_views | awk -v p="$1" '$2 == "xdg_toplevel" {
         t = $7; for (i = 8; i <= NF; i++) t = t " " $i
         if (t ~ p) print $1 }'
 }
 
-e2e_window_shown() { e2e_wl_views | awk -v id="$1" '$1 == id { f = 1 } END { exit !f }'; }
+# A window or popup: a cursor or the shell's own views never count.
+e2e_window_shown() {
+    e2e_wl_views | awk -v id="$1" '$1 == id && ($2 == "xdg_toplevel" || $2 == "xdg_popup") { f = 1 }
+                                   END { exit !f }'
+}
 
 e2e_popups() { e2e_wl_views | awk '$2 == "xdg_popup" { print $1 }'; }
 
-# e2e_geometry SURFACE: "X Y W H" of a top-level window's client area (inside Qt's title bar and
+# e2e_geometry WINDOW: "X Y W H" of a top-level window's client area (inside Qt's title bar and
 # border), or of a popup's whole surface.
 e2e_geometry() {
     e2e_wl_views | awk -v id="$1" -v b="$E2E_WL_BORDER" -v t="$E2E_WL_TITLE" '$1 == id {
@@ -87,7 +96,7 @@ e2e_geometry() {
         exit }'
 }
 
-# e2e_frame SURFACE: "X0 Y0 X1 Y1" of the whole window, title bar included, X1 and Y1 exclusive.
+# e2e_frame WINDOW: "X0 Y0 X1 Y1" of the whole window, title bar included, X1 and Y1 exclusive.
 e2e_frame() { e2e_wl_views | awk -v id="$1" '$1 == id { print $3, $4, $5, $6; exit }'; }
 
 e2e_start_program() {
@@ -97,7 +106,7 @@ e2e_start_program() {
     E2E_WIN=$(e2e_wait_new_window '^Tessavine$' 20) ||
         e2e_die "weston shows no window titled exactly 'Tessavine' within 20 s$(e2e_program_said)"
     e2e_settle
-    e2e_log "main window: surface $E2E_WIN, client area $(e2e_geometry "$E2E_WIN")"
+    e2e_log "main window: client and surface $E2E_WIN, client area $(e2e_geometry "$E2E_WIN")"
 }
 
 # A press on the window's title bar, left of its title, gives it the keyboard as a user's would.
@@ -112,7 +121,7 @@ e2e_focus_main() {
     e2e_wl_wait_active "$E2E_WIN"
 }
 
-# e2e_wl_wait_active SURFACE: waits until the window has the keyboard, which Qt shows by drawing
+# e2e_wl_wait_active WINDOW: waits until the window has the keyboard, which Qt shows by drawing
 # its title in black instead of grey; keys sent before then go to the window that had it.
 e2e_wl_wait_active() {
     e2e_wait "$E2E_PATIENCE" e2e_wl_is_active "$1" ||
@@ -128,7 +137,7 @@ e2e_wl_is_active() {
     grep -q '^ 00 00 00$' < <(od -An -v -tx1 -w3 "$file")
 }
 
-# e2e_wl_close_box SURFACE: points at the close box Qt draws at the right of the title bar.
+# e2e_wl_close_box WINDOW: points at the close box Qt draws at the right of the title bar.
 e2e_wl_close_box() {
     local y0 x1
     read -r _ y0 x1 _ < <(e2e_frame "$1")
@@ -150,7 +159,7 @@ e2e_display_goes_away() {
     E2E_WM_PID=
 }
 
-# e2e_wl_expect_whole_title WHAT SURFACE: the window's title bar shows its title as wide as the
+# e2e_wl_expect_whole_title WHAT WINDOW: the window's title bar shows its title as wide as the
 # main window's, whose title is the same and has room to spare: Qt centres the title and cuts it
 # off where the title bar's buttons begin. The pointer is parked in a corner first so that its
 # picture stays out of both title bars.

@@ -7,6 +7,7 @@
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/widgets/qt_controls.h"
 
+#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
 
@@ -21,6 +22,14 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (isDialogWindow(object))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
     return textFieldAccessibleFor(object);
+}
+
+AccessibleViews::AccessibleViews() {
+    QAccessible::installFactory(&accessibleFor);
+}
+
+AccessibleViews::~AccessibleViews() {
+    QAccessible::removeFactory(&accessibleFor);
 }
 
 } // namespace tk

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/pane/pane.h"
 
-#include "toolkit/accessibility/pane_accessible.h"
 #include "toolkit/pane/pane_keyboard.h"
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/pane/repaint_batch.h"
 #include "toolkit/platform/qt_bridge.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -99,6 +100,17 @@ QPoint pixelAt(const QMouseEvent* event) {
     return QPoint(int(std::floor(pos.x())), int(std::floor(pos.y())));
 }
 
+// Who hears of the pane's changes while assistive technology listens. Inline: it runs after every
+// pointer event, and Qt keeps the pane's accessible view even while nothing listens.
+PaneListener* listening(PicturePane& pane) {
+    if (!QAccessible::isActive())
+        return nullptr;
+    // Asking Qt for the pane's accessible view makes it, and it listens from then on.
+    if (!pane.listener())
+        QAccessible::queryAccessibleInterface(widgetOf(pane));
+    return pane.listener();
+}
+
 struct Painted {
     QRect rect; // empty when the element was not visible
     quint64 look = 0;
@@ -173,6 +185,11 @@ struct PicturePane::Impl : QWidget {
     void sync() {
         if (changed.empty())
             return;
+        // An icon that showed the keyboard focus and has gone hands it on to a shown one, in the
+        // same repaint; its handlers' changes join this sync instead of posting another.
+        ++openBatches;
+        keyboard.leaveHiddenIcon();
+        --openBatches;
         QRect pending; // rectangles that touch are handed to update() as one
         const auto repaint = [this, &pending](const QRect& rect) {
             if (rect.isEmpty())
@@ -199,7 +216,8 @@ struct PicturePane::Impl : QWidget {
         if (!pending.isEmpty())
             update(pending);
         changed.clear();
-        announceChanges(pane);
+        if (PaneListener* listener = listening(pane))
+            listener->changed();
     }
 
     // True when the two rectangles together are one rectangle, so that repainting that rectangle
@@ -301,6 +319,20 @@ struct PicturePane::Impl : QWidget {
     }
 
     bool event(QEvent* event) override { return keyboard.handle(event) || QWidget::event(event); }
+
+    // The pointer can come to rest over the strip without moving over it: the window appears under
+    // it, a popup over it closes, the strip is shown beneath it. Some window systems then send no
+    // move at all, only the entry, so the entry counts as a move to where the pointer is; where a
+    // move follows, it finds everything already as it leaves it.
+    void enterEvent(QEnterEvent* event) override {
+        QWidget::enterEvent(event);
+        const QPointF at = event->position();
+        if (!rect().contains(QPoint(int(std::floor(at.x())), int(std::floor(at.y())))))
+            return;
+        QMouseEvent move(QEvent::MouseMove, at, event->globalPosition(), Qt::NoButton,
+                         QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+        mouseMoveEvent(&move);
+    }
 
     void changeEvent(QEvent* event) override {
         // System colours follow the desktop theme.
@@ -569,6 +601,10 @@ QRect elementRect(const Element& element) {
 PicturePane* paneOf(QObject* object) {
     auto* impl = dynamic_cast<PicturePane::Impl*>(object);
     return impl ? &impl->pane : nullptr;
+}
+
+PaneListener* listenerOf(PicturePane& pane) {
+    return listening(pane);
 }
 
 PaneKeyboard& keyboardOf(PicturePane& pane) {

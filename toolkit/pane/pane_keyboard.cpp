@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/pane/pane_keyboard.h"
 
-#include "toolkit/accessibility/pane_accessible.h"
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/platform/qt_bridge.h"
 
@@ -115,14 +114,26 @@ bool PaneKeyboard::keyPress(QKeyEvent* event) {
     }
     if (!isPressKey(key))
         return false;
-    if (event->isAutoRepeat() || held_)
-        return true;
-    if (!shown_)
+    // Showing the focus ends any hold, so it comes first; a key's repeats show nothing.
+    if (!shown_ && !event->isAutoRepeat())
         show(focusIcon());
     if (!shown_)
         return true;
+    switch (heldKey_.press(*event)) {
+    case HeldKey::Press::Repeats:
+        return true;
+    case HeldKey::Press::EndsAndStarts:
+        endPress(true);
+        // A box that the click opened took the focus, and with it the new press.
+        if (!heldKey_.held() || !shown_) {
+            heldKey_.drop();
+            return true;
+        }
+        break;
+    case HeldKey::Press::Starts:
+        break;
+    }
     held_ = shown_;
-    heldKey_ = key;
     fire(held_->events.mouseDown, leftButtonAt(*held_));
     return true;
 }
@@ -131,12 +142,17 @@ bool PaneKeyboard::keyRelease(QKeyEvent* event) {
     if (!isPressKey(event->key()))
         return false;
     // Held down, the key repeats as release-press pairs that must not click.
-    if (!event->isAutoRepeat() && held_ && event->key() == heldKey_)
-        releaseHeld(true);
+    if (heldKey_.release(*event))
+        endPress(true);
     return true;
 }
 
 void PaneKeyboard::releaseHeld(bool click) {
+    heldKey_.drop();
+    endPress(click);
+}
+
+void PaneKeyboard::endPress(bool click) {
     if (!held_)
         return;
     Image* icon = held_;
@@ -154,7 +170,10 @@ void PaneKeyboard::move(int step, bool toEnd) {
         show(focusIcon());
         return;
     }
-    const auto at = std::find(icons.begin(), icons.end(), shown_);
+    // From an icon that has just gone, the keys start where the focus would come back to.
+    auto at = std::find(icons.begin(), icons.end(), shown_);
+    if (at == icons.end())
+        at = std::find(icons.begin(), icons.end(), focusIcon());
     std::ptrdiff_t index = at == icons.end() ? 0 : at - icons.begin();
     const auto count = static_cast<std::ptrdiff_t>(icons.size());
     index =
@@ -172,7 +191,8 @@ void PaneKeyboard::show(Image* icon, bool announce) {
     last_ = icon;
     fire(icon->events.gotFocus);
     if (announce)
-        announceFocus(pane_, *icon);
+        if (PaneListener* listener = listenerOf(pane_))
+            listener->focusMoved(*icon);
 }
 
 void PaneKeyboard::announceLater() {
@@ -181,10 +201,19 @@ void PaneKeyboard::announceLater() {
     QMetaObject::invokeMethod(
         &widget_,
         [this] {
-            if (shown_ && widget_.hasFocus())
-                announceFocus(pane_, *shown_);
+            if (!shown_ || !widget_.hasFocus())
+                return;
+            if (PaneListener* listener = listenerOf(pane_))
+                listener->focusMoved(*shown_);
         },
         Qt::QueuedConnection);
+}
+
+void PaneKeyboard::leaveHiddenIcon() {
+    if (shown_ && !shown_->visible())
+        show(focusIcon());
+    if (shown_ && !shown_->visible())
+        hide();
 }
 
 void PaneKeyboard::hide() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolkit/pane/pane.h"
+#include "toolkit/platform/held_key.h"
 
 class QEvent;
 class QKeyEvent;
@@ -30,6 +31,8 @@ class PaneKeyboard {
     // dialog opened by its Click does not run inside the caller.
     void pressLater(Image& icon);
     void openContextMenu();
+    // Moves the shown focus off an icon that has been hidden, onto the icon it would come back to.
+    void leaveHiddenIcon();
 
   private:
     bool keyPress(QKeyEvent* event);
@@ -39,6 +42,7 @@ class PaneKeyboard {
     void hide();
     void move(int step, bool toEnd);
     void releaseHeld(bool click);
+    void endPress(bool click);
 
     PicturePane& pane_;
     QWidget& widget_;
@@ -47,7 +51,7 @@ class PaneKeyboard {
     Image* last_ = nullptr;  // the icon the focus was last on
     Image* shown_ = nullptr; // the icon showing the focus now
     Image* held_ = nullptr;  // pressed by Space or Enter until the key comes up
-    int heldKey_ = 0;
+    HeldKey heldKey_;
     // The focus left with the window or for a popup and shows again when it comes back.
     bool restore_ = false;
 };

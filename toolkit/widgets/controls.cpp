@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/widgets/controls.h"
 
-#include "toolkit/platform/application.h"
+#include "toolkit/platform/held_key.h"
 #include "toolkit/platform/qt_bridge.h"
+#include "toolkit/platform/session.h"
 #include "toolkit/widgets/qt_controls.h"
 #include "toolkit/widgets/qt_menu.h"
 
@@ -99,19 +100,17 @@ template <typename Base> class Clickable : public Base {
     void keyPressEvent(QKeyEvent* event) override {
         if (!buttonLike_ || !isPlainPressKey(event))
             return Base::keyPressEvent(event);
-        if (!event->isAutoRepeat())
-            keyHeld_ = true;
+        if (heldKey_.press(*event) == HeldKey::Press::EndsAndStarts)
+            fire(click_);
     }
     void keyReleaseEvent(QKeyEvent* event) override {
         if (!buttonLike_ || !isPlainPressKey(event))
             return Base::keyReleaseEvent(event);
-        if (event->isAutoRepeat() || !keyHeld_)
-            return;
-        keyHeld_ = false;
-        click();
+        if (heldKey_.release(*event))
+            click();
     }
     void focusOutEvent(QFocusEvent* event) override {
-        keyHeld_ = false;
+        heldKey_.drop();
         Base::focusOutEvent(event);
     }
 
@@ -122,7 +121,7 @@ template <typename Base> class Clickable : public Base {
     std::function<void()>& click_;
     bool pressed_ = false;
     bool buttonLike_ = false;
-    bool keyHeld_ = false;
+    HeldKey heldKey_;
 };
 
 class CheckWidget : public QCheckBox {
@@ -697,7 +696,7 @@ void groupAsGrid(const std::vector<PictureBox*>& boxes, int columns) {
 // ColourPicker
 
 void ColourPicker::ShowColor() {
-    if (const auto picked = Application::instance().modal().pickColour(color_, title_))
+    if (const auto picked = Session::current()->modal().pickColour(color_, title_))
         color_ = *picked;
 }
 
