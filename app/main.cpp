@@ -2,7 +2,7 @@
 #include "dialogs/dialog_owner.h"
 #include "main/mdi_form1.h"
 #include "report/report.h"
-#include "toolkit/platform/application.h"
+#include "toolkit/application.h"
 #include "toolkit/platform/command_line.h"
 #include "toolkit/platform/display_check.h"
 

@@ -18,7 +18,7 @@
 
 #include "main/mdi_form1.h"
 #include "stock_window.h"
-#include "toolkit/platform/application.h"
+#include "toolkit/application.h"
 #include "toolkit/platform/qt_bridge.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // What the strip costs per pointer event and per layout: the hover handlers run on every move.
 
 #include "main/mdi_form1.h"
-#include "toolkit/platform/application.h"
+#include "toolkit/application.h"
 #include "toolkit/platform/qt_bridge.h"
 
 #include <QCoreApplication>

@@ -43,10 +43,12 @@ void DialogOwner::mnuPaletColor_Click() {
     open(form2_);
 }
 
+// A dialog closed but not yet discarded waits in closing_ for its discard, and the slot takes a new
+// one at once.
 template <typename Form> void DialogOwner::open(std::unique_ptr<Form>& slot) {
-    if (slot && slot->window.isClosed())
-        closing_.push_back(std::shared_ptr<void>(std::move(slot)));
-    if (!slot) {
+    if (!slot || slot->window.isClosed()) {
+        if (slot)
+            closing_.push_back(std::shared_ptr<void>(std::move(slot)));
         slot = std::make_unique<Form>(main_);
         const Form* made = slot.get();
         slot->window.onClosed = [this, &slot, made] { discard(slot, made); };

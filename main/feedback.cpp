@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "main/mdi_form1.h"
 
-#include "toolkit/platform/application.h"
+#include "toolkit/application.h"
 
 #include <array>
 #include <string_view>
@@ -33,12 +33,36 @@ constexpr auto IconFeedbackTable = std::to_array<IconFeedback>({
 });
 // clang-format on
 
+constexpr auto IconRows = strip::rowsOf<IconFeedbackTable, &IconFeedback::icon>();
+
+// Each row names an icon and a frame of the strip, no two rows sharing either, and pictures of the
+// list.
+constexpr bool rowsNameIconsAndFrames() {
+    for (std::size_t i = 0; i < IconFeedbackTable.size(); ++i) {
+        if (StripElements[IconRows[i]].kind != strip::K::Image)
+            return false;
+        const IconFeedback& row = IconFeedbackTable[i];
+        if (row.frame < 0 || row.frame >= strip::FrameCount)
+            return false;
+        const auto isPicture = [](int p) { return p >= 1 && p <= tk::PictureList::Count; };
+        if (!isPicture(row.normal) || (row.pressed && !isPicture(row.pressed)) ||
+            (row.hovered && !isPicture(row.hovered)))
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (IconRows[j] == IconRows[i] ||
+                IconFeedbackTable[j].frame == IconFeedbackTable[i].frame)
+                return false;
+    }
+    return true;
+}
+static_assert(rowsNameIconsAndFrames());
+
 // The picture the table gives an icon while nothing points at it.
 constexpr int normalPicture(std::string_view icon) {
     for (const IconFeedback& row : IconFeedbackTable)
         if (row.icon == icon)
             return row.normal;
-    return 0;
+    throw "the feedback table has no row for this icon";
 }
 
 // The two hovered icons' normal pictures, looked up once: the bare strip's handler runs on every
@@ -54,8 +78,9 @@ void MDIForm1::HideAllHighlights() {
 }
 
 void MDIForm1::connectFeedback() {
-    for (const IconFeedback& row : IconFeedbackTable) {
-        auto& icon = static_cast<tk::Image&>(*Picture1.find(row.icon));
+    for (std::size_t i = 0; i < IconFeedbackTable.size(); ++i) {
+        const IconFeedback& row = IconFeedbackTable[i];
+        auto& icon = static_cast<tk::Image&>(strip_[IconRows[i]]);
         tk::Shape& frame = Shape5(row.frame);
         icon.setAccessibleName(std::string(row.spoken));
         const auto pointedAt = [this, &icon, &frame, row] {

@@ -48,6 +48,32 @@ constexpr auto LayoutSteps = std::to_array<LayoutStep>({
 });
 // clang-format on
 
+constexpr auto TargetRows = strip::rowsOf<LayoutSteps, &LayoutStep::element>();
+
+// The base's row, or the table's size for a step without one.
+constexpr auto baseRows() {
+    std::array<std::size_t, LayoutSteps.size()> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] =
+            LayoutSteps[i].base.empty() ? StripElements.size() : strip::row(LayoutSteps[i].base);
+    return rows;
+}
+constexpr auto BaseRows = baseRows();
+
+// A step sets what its element has, and a base is read for its Left.
+constexpr bool stepsFitTheirElements() {
+    for (std::size_t i = 0; i < LayoutSteps.size(); ++i) {
+        const Property p = LayoutSteps[i].property;
+        if (p != Property::Visible &&
+            !strip::hasCoordinate(TargetRows[i], p == Property::X1 || p == Property::X2))
+            return false;
+        if (BaseRows[i] != StripElements.size() && !strip::hasCoordinate(BaseRows[i], false))
+            return false;
+    }
+    return true;
+}
+static_assert(stepsFitTheirElements());
+
 // Where the removed layout puts Image4: the one Left at which the strip counts as having its first
 // icon taken off.
 constexpr float removedLeft() {
@@ -67,15 +93,16 @@ bool MDIForm1::IsFirstIconRemoved() const {
 }
 
 void MDIForm1::applyLayout(bool removed) {
-    for (const LayoutStep& step : LayoutSteps) {
-        tk::Element& target = *Picture1.find(step.element);
+    for (std::size_t i = 0; i < LayoutSteps.size(); ++i) {
+        const LayoutStep& step = LayoutSteps[i];
+        tk::Element& target = strip_[TargetRows[i]];
         float value = removed ? step.removed : step.present;
         if (step.property == Property::Visible) {
             target.setVisible(value != 0);
             continue;
         }
-        if (!step.base.empty())
-            value += coordinateOf(*Picture1.find(step.base), Property::Left);
+        if (BaseRows[i] != StripElements.size())
+            value += coordinateOf(strip_[BaseRows[i]], Property::Left);
         setCoordinate(target, step.property, value);
     }
 }

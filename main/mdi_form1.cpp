@@ -2,7 +2,7 @@
 #include "main/mdi_form1.h"
 
 #include "main/strip_table.h"
-#include "toolkit/platform/application.h"
+#include "toolkit/application.h"
 
 #include <string_view>
 
@@ -12,77 +12,47 @@ constexpr float ClientWidth = 8895;
 constexpr float ClientHeight = 7065;
 constexpr float Toolbar1Height = 360;
 
-tk::PicturePane& buildPicture1(tk::MainWindow& window) {
-    tk::PicturePane& pane = window.addTopPane(strip::Height);
-    pane.setAccessibleName("Toolbar");
-    buildStrip(pane);
-    return pane;
-}
-
-// The whole menu tree, as the user sees it; returns the first menu.
-tk::Menu& buildMenuTree(tk::MainWindow& window) {
-    tk::Menu& file = window.addMenu("mnuFile", "&File");
-    file.addItem("mnuOpen", "Open");
-    file.addItem("mnuNew", "&New");
-    file.addItem("mnuSave", "&Save");
-    file.addItem("mnuPrint", "Print");
-    file.addItem("Sep1", "-");
-    file.addItem("mnuExit", "Exit");
-
-    tk::Menu& view = window.addMenu("mnuView", "View");
-    view.addItem("mnuHideToolbar", "&Hide Toolbar", true);
-
-    tk::Menu& editToolbar = window.addHiddenMenu("mnuEditToolbar1", "EditToolbar1");
-    editToolbar.addItem("mnuEditToolbar", "&Customize Toolbar");
-    tk::Menu& removeIcon = editToolbar.addSubmenu("mnuRemoveIconToolbar", "Remove Icon Toolbar");
-    removeIcon.addItem("mnuOpenIcon", "Open Icon", true);
-    removeIcon.addItem("mnuNewIcon", "New Icon", true);
-    removeIcon.addItem("mnuSaveIcon", "Save Icon", true);
-    editToolbar.addItem("Sep2", "-");
-    editToolbar.addItem("mnuRestoreToolbar", "&Restore Toolbar");
-
-    window.addCommand("mnuPaletColor", "&Palet Color");
-    window.addCommand("mnuAbout", "&About");
-    return file;
-}
-
-tk::MenuItem& item(tk::MainWindow& window, std::string_view name) {
-    return *window.findMenuItem(name);
-}
-tk::Menu& menu(tk::MainWindow& window, std::string_view name) {
-    return dynamic_cast<tk::Menu&>(item(window, name));
-}
-template <typename T> T& element(tk::PicturePane& pane, std::string_view name) {
-    return static_cast<T&>(*pane.find(name));
-}
-
 } // namespace
 
+// Every element and menu item is kept as building it handed it back. The menu tree reads as the
+// user sees it, each item indented under its menu; the members are declared in this order.
+// clang-format off
 MDIForm1::MDIForm1()
-    : window(tk::Application::Title, ClientWidth, ClientHeight), Picture1(buildPicture1(window)),
-      Image1(element<tk::Image>(Picture1, "Image1")),
-      Image2(element<tk::Image>(Picture1, "Image2")),
-      Image3(element<tk::Image>(Picture1, "Image3")),
-      Image4(element<tk::Image>(Picture1, "Image4")),
-      Image5(element<tk::Image>(Picture1, "Image5")),
-      Image6(element<tk::Image>(Picture1, "Image6")),
-      Image7(element<tk::Image>(Picture1, "Image7")),
-      Image8(element<tk::Image>(Picture1, "Image8")),
-      Shape1(element<tk::Shape>(Picture1, "Shape1")),
-      Shape2(element<tk::Shape>(Picture1, "Shape2")), Line3(element<tk::Line>(Picture1, "Line3")),
-      Line8(element<tk::Line>(Picture1, "Line8")), Label1(element<tk::Label>(Picture1, "Label1")),
-      mnuFile(buildMenuTree(window)), mnuView(menu(window, "mnuView")),
-      mnuEditToolbar1(menu(window, "mnuEditToolbar1")),
-      mnuRemoveIconToolbar(menu(window, "mnuRemoveIconToolbar")), mnuOpen(item(window, "mnuOpen")),
-      mnuNew(item(window, "mnuNew")), mnuSave(item(window, "mnuSave")),
-      mnuPrint(item(window, "mnuPrint")), mnuExit(item(window, "mnuExit")),
-      mnuHideToolbar(item(window, "mnuHideToolbar")),
-      mnuEditToolbar(item(window, "mnuEditToolbar")), mnuOpenIcon(item(window, "mnuOpenIcon")),
-      mnuNewIcon(item(window, "mnuNewIcon")), mnuSaveIcon(item(window, "mnuSaveIcon")),
-      mnuRestoreToolbar(item(window, "mnuRestoreToolbar")),
-      mnuPaletColor(item(window, "mnuPaletColor")), mnuAbout(item(window, "mnuAbout")) {
-    for (std::size_t i = 0; i < shape5_.size(); ++i)
-        shape5_[i] = &static_cast<tk::Shape&>(*Picture1.elements()[strip::frameRow(int(i))]);
+    : window(tk::Application::Title, ClientWidth, ClientHeight),
+      Picture1(window.addTopPane(strip::Height)),
+      strip_(Picture1),
+      Image1(strip_.get<"Image1">()), Image2(strip_.get<"Image2">()),
+      Image3(strip_.get<"Image3">()), Image4(strip_.get<"Image4">()),
+      Image5(strip_.get<"Image5">()), Image6(strip_.get<"Image6">()),
+      Image7(strip_.get<"Image7">()), Image8(strip_.get<"Image8">()),
+      Shape1(strip_.get<"Shape1">()), Shape2(strip_.get<"Shape2">()),
+      Line3(strip_.get<"Line3">()), Line8(strip_.get<"Line8">()),
+      Label1(strip_.get<"Label1">()),
+
+      mnuFile(window.addMenu("mnuFile", "&File")),
+        mnuOpen(mnuFile.addItem("mnuOpen", "Open")),
+        mnuNew(mnuFile.addItem("mnuNew", "&New")),
+        mnuSave(mnuFile.addItem("mnuSave", "&Save")),
+        mnuPrint(mnuFile.addItem("mnuPrint", "Print")),
+        Sep1(mnuFile.addItem("Sep1", "-")),
+        mnuExit(mnuFile.addItem("mnuExit", "Exit")),
+      mnuView(window.addMenu("mnuView", "View")),
+        mnuHideToolbar(mnuView.addItem("mnuHideToolbar", "&Hide Toolbar", true)),
+      mnuEditToolbar1(window.addHiddenMenu("mnuEditToolbar1", "EditToolbar1")),
+        mnuEditToolbar(mnuEditToolbar1.addItem("mnuEditToolbar", "&Customize Toolbar")),
+        mnuRemoveIconToolbar(
+            mnuEditToolbar1.addSubmenu("mnuRemoveIconToolbar", "Remove Icon Toolbar")),
+          mnuOpenIcon(mnuRemoveIconToolbar.addItem("mnuOpenIcon", "Open Icon", true)),
+          mnuNewIcon(mnuRemoveIconToolbar.addItem("mnuNewIcon", "New Icon", true)),
+          mnuSaveIcon(mnuRemoveIconToolbar.addItem("mnuSaveIcon", "Save Icon", true)),
+        Sep2(mnuEditToolbar1.addItem("Sep2", "-")),
+        mnuRestoreToolbar(mnuEditToolbar1.addItem("mnuRestoreToolbar", "&Restore Toolbar")),
+      mnuPaletColor(window.addCommand("mnuPaletColor", "&Palet Color")),
+      mnuAbout(window.addCommand("mnuAbout", "&About")),
+
+      shape5_(frames()) {
+    // clang-format on
+    Picture1.setAccessibleName("Toolbar");
     window.addBottomToolbar(Toolbar1Height,
                             {{1, "Cut"}, {2, "Copy"}, {3, "Paste"}, {0, ""}, {4, "Print"}});
 
@@ -101,6 +71,13 @@ MDIForm1::MDIForm1()
     mnuAbout.onClick = [this] { mnuAbout_Click(); };
     mnuOpenIcon.onClick = [this] { ToggleFirstIcon(); };
     mnuRestoreToolbar.onClick = [this] { ToggleFirstIcon(); };
+}
+
+std::array<tk::Shape*, MDIForm1::FrameCount> MDIForm1::frames() const {
+    std::array<tk::Shape*, FrameCount> frames{};
+    for (int k = 0; k < FrameCount; ++k)
+        frames[std::size_t(k)] = &static_cast<tk::Shape&>(strip_[strip::frameRow(k)]);
+    return frames;
 }
 
 tk::Shape& MDIForm1::Shape5(int index) const {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "main/strip_table.h"
+#include "main/strip.h"
 #include "toolkit/pane/pane.h"
 #include "toolkit/platform/picture_list.h"
 #include "toolkit/widgets/main_window.h"
@@ -25,7 +25,13 @@ class MDIForm1 {
     tk::MainWindow window;
     tk::PictureList ImageList1;
 
+    // Each element and menu item is kept as building the strip or its menu handed it back.
     tk::PicturePane& Picture1;
+
+  private:
+    Strip strip_;
+
+  public:
     tk::Image &Image1, &Image2, &Image3, &Image4, &Image5, &Image6, &Image7, &Image8;
     tk::Shape &Shape1, &Shape2;
     tk::Line &Line3, &Line8;
@@ -36,10 +42,15 @@ class MDIForm1 {
     // Shape5(0) up to this count are the frames of the first icon group.
     static constexpr int FirstGroupFrames = strip::FirstGroupFrames;
 
-    tk::Menu &mnuFile, &mnuView, &mnuEditToolbar1, &mnuRemoveIconToolbar;
-    tk::MenuItem &mnuOpen, &mnuNew, &mnuSave, &mnuPrint, &mnuExit;
+    // The menu tree in the order it is built, which the constructor follows.
+    tk::Menu& mnuFile;
+    tk::MenuItem &mnuOpen, &mnuNew, &mnuSave, &mnuPrint, &Sep1, &mnuExit;
+    tk::Menu& mnuView;
     tk::MenuItem& mnuHideToolbar;
-    tk::MenuItem &mnuEditToolbar, &mnuOpenIcon, &mnuNewIcon, &mnuSaveIcon, &mnuRestoreToolbar;
+    tk::Menu& mnuEditToolbar1;
+    tk::MenuItem& mnuEditToolbar;
+    tk::Menu& mnuRemoveIconToolbar;
+    tk::MenuItem &mnuOpenIcon, &mnuNewIcon, &mnuSaveIcon, &Sep2, &mnuRestoreToolbar;
     tk::MenuItem &mnuPaletColor, &mnuAbout;
 
     void HideAllHighlights();
@@ -65,9 +76,10 @@ class MDIForm1 {
     void mnuHideToolbar_Click();
     void mnuAbout_Click();
 
+    std::array<tk::Shape*, FrameCount> frames() const;
     void connectFeedback();
     void showStripPopup(int button);
     void applyLayout(bool removed);
 
-    std::array<tk::Shape*, FrameCount> shape5_; // by index: hover handlers run on every move
+    const std::array<tk::Shape*, FrameCount> shape5_; // by index: hover handlers run on every move
 };

@@ -5,12 +5,30 @@
 #include "settings/settings_store.h"
 #include "settings/text_forms.h"
 
+namespace {
+
+constexpr auto StoredRows = strip::rowsOf<kKeyTable, &KeyRow::element, kStripRowCount>();
+
+// A stored position is a coordinate its element has.
+constexpr bool keysFitTheirElements() {
+    for (std::size_t i = 0; i < StoredRows.size(); ++i) {
+        const Property p = stripRows()[i].property;
+        if (!strip::hasCoordinate(StoredRows[i], p == Property::X1 || p == Property::X2))
+            return false;
+    }
+    return true;
+}
+static_assert(keysFitTheirElements());
+
+} // namespace
+
 // Each row is read and applied before the next, its default the element's current coordinate, so
 // a store holding only some keys moves only those elements.
 void MDIForm1::MDIForm1_Load() {
     SettingsStore store;
-    for (const KeyRow& row : stripRows()) {
-        tk::Element& element = *Picture1.find(row.element);
+    for (std::size_t i = 0; i < StoredRows.size(); ++i) {
+        const KeyRow& row = stripRows()[i];
+        tk::Element& element = strip_[StoredRows[i]];
         setCoordinate(element, row.property,
                       readPosition(store, row, coordinateOf(element, row.property)));
     }
@@ -28,8 +46,9 @@ void MDIForm1::MDIForm1_CommitData() {
 // All 22 rows, always; a failed save is reported by the store and never holds up the close.
 void MDIForm1::writePositions() {
     SettingsStore store;
-    for (const KeyRow& row : stripRows()) {
-        const tk::Element& element = *Picture1.find(row.element);
+    for (std::size_t i = 0; i < StoredRows.size(); ++i) {
+        const KeyRow& row = stripRows()[i];
+        const tk::Element& element = strip_[StoredRows[i]];
         writePosition(store, row, coordinateOf(element, row.property));
     }
     store.save();

@@ -4,8 +4,11 @@
 #include "toolkit/pane/pane.h"
 #include "toolkit/platform/types.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
 // The strip's elements with their design values, front first: an element earlier in the table is
 // drawn over the later ones. Geometry is Left, Top, Width, Height, or X1, Y1, X2, Y2 for a line.
@@ -68,9 +71,9 @@ inline constexpr auto StripElements = std::to_array<StripElement>({
 
 namespace strip {
 
-// The table's row of the element with this name. Used in constant expressions only, so a name
-// the table lacks stops the build at the line that spells it.
-consteval std::size_t row(std::string_view name) {
+// The table's row of the element with this name. Tables resolve their names with it while
+// compiling, so a name the strip lacks stops the build at the line that spells it.
+constexpr std::size_t row(std::string_view name) {
     for (std::size_t i = 0; i < StripElements.size(); ++i)
         if (StripElements[i].name == name)
             return i;
@@ -133,7 +136,36 @@ constexpr int countFirstGroupFrames() {
 }
 inline constexpr int FirstGroupFrames = countFirstGroupFrames();
 
-} // namespace strip
+// A name held as a template argument, so that a lookup that fails shows it in the build's message.
+struct Spelling {
+    char text[32]{};
+    std::size_t size = 0;
+    consteval Spelling(std::string_view name) : size(name.size()) {
+        if (size >= std::size(text))
+            throw "a name longer than a spelling holds";
+        std::copy(name.begin(), name.end(), text);
+    }
+    template <std::size_t N>
+    consteval Spelling(const char (&name)[N]) : Spelling(std::string_view(name, N - 1)) {}
+    constexpr std::string_view view() const { return {text, size}; }
+};
+template <Spelling Name> inline constexpr std::size_t RowOf = row(Name.view());
 
-// Builds the table's elements on the pane, in stacking order.
-void buildStrip(tk::PicturePane& pane);
+// The rows of the elements that the first Count rows of a table name in their Field, resolved
+// while compiling: a name the strip lacks stops the build, naming it.
+template <const auto& Table, auto Field, std::size_t Count = std::size(Table)>
+consteval std::array<std::size_t, Count> rowsOf() {
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<std::size_t, Count>{RowOf<Spelling(Table[I].*Field)>...};
+    }
+    (std::make_index_sequence<Count>());
+}
+
+// What a coordinate of a layout or a stored key may be: an image's or shape's Left, or one end of
+// a line. Labels never move.
+constexpr bool hasCoordinate(std::size_t element, bool lineEnd) {
+    const K kind = StripElements[element].kind;
+    return lineEnd ? kind == K::Line : kind == K::Image || kind == K::Outline || kind == K::Frame;
+}
+
+} // namespace strip

@@ -3,9 +3,14 @@
 
 #include <cstdio>
 
-void reportLine(std::string_view message) {
-    std::string line = "tessavine: ";
+std::string reportText(std::string_view message) {
+    std::string line(ReportPrefix);
     line += message;
+    return line;
+}
+
+void reportLine(std::string_view message) {
+    std::string line = reportText(message);
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);

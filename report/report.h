@@ -4,6 +4,16 @@
 #include <string>
 #include <string_view>
 
+// The program's title: its main window's caption, the title of its message boxes and the name its
+// settings are kept under.
+inline constexpr const char* ProgramTitle = "Tessavine";
+
+// What starts every line the program writes for a person to read: the name it is run by.
+inline constexpr std::string_view ReportPrefix = "tessavine: ";
+
+// `message` as such a line, without its line end.
+std::string reportText(std::string_view message);
+
 // One line on stderr, "tessavine: <message>", written in a single call so that lines from two
 // sources never interleave.
 void reportLine(std::string_view message);

@@ -14,7 +14,8 @@ enum class TextForm { Position, Colour, FontSize, FontBold, FontName };
 // sets one. Visible is set by the layouts and never stored.
 enum class Property { Visible, Left, X1, X2, BackColor, FontSize, FontBold, FontName };
 
-// A design value as it can live in a constexpr table; SettingDefault is its runtime twin.
+// A design value as it can live in a constexpr table; SettingDefault is its runtime twin. Its kind
+// says which field holds it, and is checked below against the row's text form.
 struct DesignValue {
     enum class Kind { Position, Colour, Number, Text };
 
@@ -103,6 +104,32 @@ constexpr bool propertiesFitForms() {
     return true;
 }
 static_assert(propertiesFitForms());
+
+// Each row's design value is of the type its text form reads and writes.
+constexpr bool designValuesFitForms() {
+    for (const KeyRow& row : kKeyTable) {
+        DesignValue::Kind wanted = DesignValue::Kind::Text;
+        switch (row.form) {
+        case TextForm::Position:
+            wanted = DesignValue::Kind::Position;
+            break;
+        case TextForm::Colour:
+            wanted = DesignValue::Kind::Colour;
+            break;
+        case TextForm::FontSize:
+        case TextForm::FontBold:
+            wanted = DesignValue::Kind::Number;
+            break;
+        case TextForm::FontName:
+            wanted = DesignValue::Kind::Text;
+            break;
+        }
+        if (row.design.kind != wanted)
+            return false;
+    }
+    return true;
+}
+static_assert(designValuesFitForms());
 
 // Row by its number, 1 to 27.
 constexpr const KeyRow& keyRow(int number) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "report/report.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,7 +11,8 @@
 #include <string_view>
 #include <variant>
 
-inline constexpr std::string_view kApplicationTitle = "Tessavine";
+// The name every settings access of the program goes under.
+inline constexpr std::string_view kApplicationTitle = ProgramTitle;
 
 // A read's default: a position, a colour, a font number (size or bold flag) or a font name.
 using SettingDefault = std::variant<float, std::int32_t, std::int16_t, std::string>;

@@ -4,8 +4,8 @@
 // Shared by the widget tests: a modal host that records what was asked and answers as scripted,
 // and a main() that creates the program's application object.
 
+#include "toolkit/application.h"
 #include "toolkit/pane/pane.h"
-#include "toolkit/platform/application.h"
 #include "toolkit/widgets/menu.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 
 #include "soak_event.h"
 #include "soak_session.h"
-#include "toolkit/platform/application.h"
+#include "toolkit/application.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -7,7 +7,7 @@
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
 #include "settings/text_forms.h"
-#include "toolkit/platform/application.h"
+#include "toolkit/application.h"
 #include "toolkit/platform/qt_bridge.h"
 #include "toolkit/widgets/qt_controls.h"
 

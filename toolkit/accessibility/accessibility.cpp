@@ -7,6 +7,7 @@
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/widgets/qt_controls.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 namespace tk {
@@ -17,6 +18,14 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (auto* pressable = dynamic_cast<PressableWidget*>(object))
         return new ControlAccessible(static_cast<QWidget*>(object), *pressable);
     return textFieldAccessibleFor(object);
+}
+
+AccessibleViews::AccessibleViews() {
+    QAccessible::installFactory(&accessibleFor);
+}
+
+AccessibleViews::~AccessibleViews() {
+    QAccessible::removeFactory(&accessibleFor);
 }
 
 } // namespace tk

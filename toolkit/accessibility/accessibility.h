@@ -9,8 +9,17 @@ class QObject;
 namespace tk {
 
 // Gives assistive technology the toolkit's own views of the widgets Qt cannot describe by itself:
-// the picture pane and its elements, and controls that a click presses. Installed once with the
-// application object.
+// the picture pane and its elements, and controls that a click presses.
 QAccessibleInterface* accessibleFor(const QString& className, QObject* object);
+
+// While it lives, Qt asks accessibleFor() first. The application object holds one, made once Qt's
+// application stands.
+class AccessibleViews {
+  public:
+    AccessibleViews();
+    ~AccessibleViews();
+    AccessibleViews(const AccessibleViews&) = delete;
+    AccessibleViews& operator=(const AccessibleViews&) = delete;
+};
 
 } // namespace tk

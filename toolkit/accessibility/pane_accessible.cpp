@@ -31,9 +31,12 @@ PaneAccessible::PaneAccessible(QWidget* widget, PicturePane& pane)
     : QAccessibleWidget(widget, QAccessible::ToolBar), pane_(pane) {
     for (const auto& element : pane_.elements())
         seen_.push_back(seenNow(*element));
+    pane_.setListener(this);
 }
 
 PaneAccessible::~PaneAccessible() {
+    if (pane_.listener() == this)
+        pane_.setListener(nullptr);
     for (const auto& [element, id] : children_)
         QAccessible::deleteAccessibleInterface(id);
 }
@@ -88,7 +91,7 @@ QAccessibleInterface* PaneAccessible::interfaceOf(Element& element) const {
     return iface;
 }
 
-void PaneAccessible::announce() {
+void PaneAccessible::changed() {
     const auto& elements = pane_.elements();
     bool reordered = false;
     for (std::size_t i = 0; i < elements.size() && i < seen_.size(); ++i) {
@@ -117,20 +120,8 @@ void PaneAccessible::announce() {
         send(this, QAccessible::ObjectReorder);
 }
 
-void announceChanges(PicturePane& pane) {
-    if (!QAccessible::isActive())
-        return;
-    if (auto* iface =
-            dynamic_cast<PaneAccessible*>(QAccessible::queryAccessibleInterface(widgetOf(pane))))
-        iface->announce();
-}
-
-void announceFocus(PicturePane& pane, Element& element) {
-    if (!QAccessible::isActive())
-        return;
-    if (auto* iface =
-            dynamic_cast<PaneAccessible*>(QAccessible::queryAccessibleInterface(widgetOf(pane))))
-        send(iface->interfaceOf(element), QAccessible::Focus);
+void PaneAccessible::focusMoved(Element& element) {
+    send(interfaceOf(element), QAccessible::Focus);
 }
 
 } // namespace tk

@@ -15,7 +15,7 @@ class ElementAccessible;
 // Assistive technology's view of a pane: a tool bar whose children are the visible icons and
 // labels, left to right. It tells assistive technology when they move, change picture, appear or
 // go, so that what a screen reader reads is never stale.
-class PaneAccessible : public QAccessibleWidget {
+class PaneAccessible : public QAccessibleWidget, public PaneListener {
   public:
     PaneAccessible(QWidget* widget, PicturePane& pane);
     ~PaneAccessible() override;
@@ -27,8 +27,10 @@ class PaneAccessible : public QAccessibleWidget {
     QAccessibleInterface* focusChild() const override;
 
     QAccessibleInterface* interfaceOf(Element& element) const;
-    // Compares the elements with what was last announced and sends an event for each change.
-    void announce();
+    // Compares the elements with what was last announced and sends an event for each change. The
+    // pane calls these only while assistive technology listens.
+    void changed() override;
+    void focusMoved(Element& element) override;
 
   private:
     struct Seen {
@@ -43,10 +45,5 @@ class PaneAccessible : public QAccessibleWidget {
     std::vector<Seen> seen_;
     mutable std::map<const Element*, QAccessible::Id> children_;
 };
-
-// After the pane has taken in a round of changes: tells assistive technology, if any listens.
-void announceChanges(PicturePane& pane);
-// The keyboard's focus is now on this element.
-void announceFocus(PicturePane& pane, Element& element);
 
 } // namespace tk

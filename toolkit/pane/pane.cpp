@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/pane/pane.h"
 
-#include "toolkit/accessibility/pane_accessible.h"
 #include "toolkit/pane/pane_keyboard.h"
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/pane/repaint_batch.h"
 #include "toolkit/platform/qt_bridge.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -97,6 +97,17 @@ void fillOutline(QPainter& painter, const QRect& rect, const QColor& colour) {
 QPoint pixelAt(const QMouseEvent* event) {
     const QPointF pos = event->position();
     return QPoint(int(std::floor(pos.x())), int(std::floor(pos.y())));
+}
+
+// Who hears of the pane's changes while assistive technology listens. Inline: it runs after every
+// pointer event, and Qt keeps the pane's accessible view even while nothing listens.
+PaneListener* listening(PicturePane& pane) {
+    if (!QAccessible::isActive())
+        return nullptr;
+    // Asking Qt for the pane's accessible view makes it, and it listens from then on.
+    if (!pane.listener())
+        QAccessible::queryAccessibleInterface(widgetOf(pane));
+    return pane.listener();
 }
 
 struct Painted {
@@ -204,7 +215,8 @@ struct PicturePane::Impl : QWidget {
         if (!pending.isEmpty())
             update(pending);
         changed.clear();
-        announceChanges(pane);
+        if (PaneListener* listener = listening(pane))
+            listener->changed();
     }
 
     // True when the two rectangles together are one rectangle, so that repainting that rectangle
@@ -569,6 +581,10 @@ QRect elementRect(const Element& element) {
 PicturePane* paneOf(QObject* object) {
     auto* impl = dynamic_cast<PicturePane::Impl*>(object);
     return impl ? &impl->pane : nullptr;
+}
+
+PaneListener* listenerOf(PicturePane& pane) {
+    return listening(pane);
 }
 
 PaneKeyboard& keyboardOf(PicturePane& pane) {

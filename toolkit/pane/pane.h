@@ -13,7 +13,21 @@
 
 namespace tk {
 
+class Element;
 class PicturePane;
+
+// Who hears of what the pane shows, for assistive technology: the pane's accessible view listens
+// while it exists, and the pane asks nothing of accessibility itself.
+class PaneListener {
+  public:
+    // After the pane has taken in a round of changes.
+    virtual void changed() = 0;
+    // The keyboard's focus is now on this element.
+    virtual void focusMoved(Element& element) = 0;
+
+  protected:
+    ~PaneListener() = default;
+};
 
 // What an element or the pane does with the pointer; an empty handler ignores the event.
 struct PointerHandlers {
@@ -204,6 +218,10 @@ class PicturePane {
     void recordPaints();
     const std::vector<PixelRect>& paintLog() const;
 
+    // Null when nothing listens; one listener at a time.
+    PaneListener* listener() const { return listener_; }
+    void setListener(PaneListener* listener) { listener_ = listener; }
+
     struct Impl;
     Impl& impl() { return *impl_; }
 
@@ -218,6 +236,7 @@ class PicturePane {
 
     Twips height_;
     std::string accessibleName_;
+    PaneListener* listener_ = nullptr; // outlives the widget, whose going removes the listener
     std::unique_ptr<Impl> impl_;
     std::vector<std::unique_ptr<Element>> elements_;
 };

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/pane/pane_keyboard.h"
 
-#include "toolkit/accessibility/pane_accessible.h"
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/platform/qt_bridge.h"
 
@@ -187,7 +186,8 @@ void PaneKeyboard::show(Image* icon) {
     shown_ = icon;
     last_ = icon;
     fire(icon->events.gotFocus);
-    announceFocus(pane_, *icon);
+    if (PaneListener* listener = listenerOf(pane_))
+        listener->focusMoved(*icon);
 }
 
 void PaneKeyboard::leaveHiddenIcon() {

@@ -22,6 +22,8 @@ QRect elementRect(const Element& element);
 // The pane behind a widget, or null for any other widget.
 PicturePane* paneOf(QObject* object);
 PaneKeyboard& keyboardOf(PicturePane& pane);
+// Who to tell of changes for assistive technology, or null while none listens.
+PaneListener* listenerOf(PicturePane& pane);
 // What assistive technology lists: the visible icons and labels, left to right.
 std::vector<Element*> shownElements(const PicturePane& pane);
 // The visible icons, left to right: the keyboard's focus roves over these.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/platform/display_check.h"
 
+#include "report/report.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -24,7 +26,7 @@ bool waylandReachable(const EnvLookup& env) {
 }
 
 // The text is outside input; it must not break the one line or the terminal.
-std::string printable(std::string_view text) {
+std::string withoutControls(std::string_view text) {
     std::string shown(text);
     for (char& c : shown)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
@@ -89,13 +91,13 @@ std::optional<std::string> missingDisplay(const EnvLookup& env,
 
     std::string why;
     if (!requested.empty())
-        why = std::string(source) + " asks for \"" + printable(requested) + "\" and ";
+        why = std::string(source) + " asks for \"" + withoutControls(requested) + "\" and ";
     if (triesX && triesWayland)
         why += "DISPLAY and WAYLAND_DISPLAY are unset";
     else
         why += triesX ? "DISPLAY is unset" : "WAYLAND_DISPLAY is unset";
-    return "tessavine: cannot start without a display: run it inside an X11 or Wayland desktop (" +
-           why + ")";
+    return reportText("cannot start without a display: run it inside an X11 or Wayland desktop (" +
+                      why + ")");
 }
 
 } // namespace tk

@@ -12,8 +12,8 @@ namespace tk {
 // While it lives, the window it watches asks for a frame with a title bar and a close box only:
 // no minimise or maximise button and no resizing, and, where asked, no taskbar entry. Qt's own X11
 // hints offer the window manager a resize function and handles even for a window of fixed size,
-// and never keep a window out of the taskbar, so the hints are written again each time the window
-// is about to be mapped. Elsewhere than on X11 it does nothing. The size itself the caller fixes.
+// and never keep a window out of the taskbar, so the window system is asked again each time the
+// window is about to be mapped (see window_system.h). The size itself the caller fixes.
 class FixedFrame : public QObject {
   public:
     enum class Taskbar { Listed, Skipped };
@@ -26,7 +26,6 @@ class FixedFrame : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void writeHints(QWidget& window) const;
     Taskbar taskbar_;
 };
 

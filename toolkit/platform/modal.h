@@ -17,7 +17,8 @@ inline constexpr int Information = 64;
 } // namespace MsgBoxStyle
 
 // The operations that block in a nested loop until the user answers. The real host runs the
-// desktop's dialogs; tests put in their own host to see what was asked and to answer it.
+// desktop's dialogs (widgets/desktop_modal_host.h); tests put in their own host to see what was
+// asked and to answer it.
 class ModalHost {
   public:
     virtual ~ModalHost() = default;
@@ -29,15 +30,6 @@ class ModalHost {
     virtual void popupMenu(Menu& menu) = 0;
     // The same with the menu's top-left corner at a point: a popup asked for from the keyboard.
     virtual void popupMenuAt(Menu& menu, ScreenPoint at) = 0;
-};
-
-// The host that shows real dialogs.
-class DesktopModalHost : public ModalHost {
-  public:
-    void messageBox(const std::string& text, int style, const std::string& title) override;
-    std::optional<Colour> pickColour(Colour initial, const std::string& title) override;
-    void popupMenu(Menu& menu) override;
-    void popupMenuAt(Menu& menu, ScreenPoint at) override;
 };
 
 } // namespace tk

@@ -2,17 +2,12 @@
 #include "toolkit/platform/qt_bridge.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace tk {
-
-bool onWayland() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 bool isPressKey(int qtKey) {
     return qtKey == Qt::Key_Space || qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter;

@@ -42,9 +42,6 @@ inline QString toQString(std::string_view text) {
 }
 int buttonCode(int qtButton);
 int shiftCode(int qtModifiers);
-// True when the program runs as a Wayland client, where Qt draws the title bars and a window
-// cannot be restored or placed by request.
-bool onWayland();
 // Space, Return and Enter: the keys that press what has the keyboard focus, as the left button.
 bool isPressKey(int qtKey);
 

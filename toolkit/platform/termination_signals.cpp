@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/platform/termination_signals.h"
 
+#include "report/report.h"
+
 #include <QSocketNotifier>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 namespace tk {
@@ -57,11 +59,11 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal)
     : impl_(std::make_unique<Impl>()) {
     impl_->onSignal = std::move(onSignal);
     if (writeEnd != -1) {
-        std::fputs("termination signals are already being watched\n", stderr);
+        reportLine("termination signals are already being watched");
         return;
     }
     if (::pipe2(impl_->fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        std::fprintf(stderr, "cannot watch termination signals: pipe: %s\n", std::strerror(errno));
+        reportLine(std::string("cannot watch termination signals: pipe: ") + std::strerror(errno));
         impl_->fds[0] = impl_->fds[1] = -1;
         return;
     }
@@ -78,7 +80,8 @@ TerminationSignals::TerminationSignals(std::function<void(int)> onSignal)
     for (std::size_t i = 0; i < Signals.size(); ++i) {
         impl_->installed[i] = ::sigaction(Signals[i], &action, &impl_->previous[i]) == 0;
         if (!impl_->installed[i])
-            std::fprintf(stderr, "cannot watch signal %d: %s\n", Signals[i], std::strerror(errno));
+            reportLine("cannot watch signal " + std::to_string(Signals[i]) + ": " +
+                       std::strerror(errno));
     }
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/widgets/controls.h"
 
-#include "toolkit/platform/application.h"
 #include "toolkit/platform/held_key.h"
 #include "toolkit/platform/qt_bridge.h"
+#include "toolkit/platform/session.h"
 #include "toolkit/widgets/qt_controls.h"
 
 #include <QApplication>
@@ -616,7 +616,7 @@ void groupAsGrid(const std::vector<PictureBox*>& boxes, int columns) {
 // ColourPicker
 
 void ColourPicker::ShowColor() {
-    if (const auto picked = Application::instance().modal().pickColour(color_, title_))
+    if (const auto picked = Session::current()->modal().pickColour(color_, title_))
         color_ = *picked;
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/widgets/menu.h"
 
-#include "toolkit/platform/application.h"
 #include "toolkit/platform/qt_bridge.h"
+#include "toolkit/platform/session.h"
 #include "toolkit/widgets/qt_menu.h"
 
 namespace tk {
@@ -105,11 +105,11 @@ MenuItem* Menu::find(std::string_view name) const {
 }
 
 void Menu::popup() {
-    Application::instance().modal().popupMenu(*this);
+    Session::current()->modal().popupMenu(*this);
 }
 
 void Menu::popup(ScreenPoint at) {
-    Application::instance().modal().popupMenuAt(*this, at);
+    Session::current()->modal().popupMenuAt(*this, at);
 }
 
 QMenu* qmenuOf(Menu& menu) {

@@ -3,6 +3,7 @@
 
 #include "toolkit/platform/fixed_frame.h"
 #include "toolkit/platform/qt_bridge.h"
+#include "toolkit/platform/window_system.h"
 #include "toolkit/widgets/qt_controls.h"
 
 #include <QApplication>
@@ -140,9 +141,7 @@ void Window::showModeless(MainWindow& owner) {
         // A minimised dialog comes back as well: raising alone would leave it an icon.
         if (w->isMinimized()) {
             w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-            // Wayland has no request that brings a minimised window back; mapped afresh it is.
-            if (onWayland())
-                w->hide();
+            WindowSystem::current().restoreMinimised(*w);
         }
         w->show();
         w->raise();

@@ -1,30 +1,31 @@
 // SPDX-License-Identifier: MIT
-#include "main/strip_table.h"
+#include "main/strip.h"
 
 #include <string>
 
-void buildStrip(tk::PicturePane& pane) {
-    using K = tk::Element::Kind;
-    for (const StripElement& e : StripElements) {
+Strip::Strip(tk::PicturePane& pane) {
+    for (std::size_t row = 0; row < StripElements.size(); ++row) {
+        const StripElement& e = StripElements[row];
         std::string name(e.name);
         tk::Element* added = nullptr;
         switch (e.kind) {
-        case K::Line:
+        case strip::K::Line:
             added = &pane.addLine(name, e.a, e.b, e.c, e.d, e.colour, e.lineWidth);
             break;
-        case K::Label:
+        case strip::K::Label:
             added = &pane.addLabel(name, e.a, e.b, e.c, e.d, std::string(strip::HintCaption));
             break;
-        case K::Outline:
+        case strip::K::Outline:
             added = &pane.addOutline(name, e.a, e.b, e.c, e.d, e.colour);
             break;
-        case K::Frame:
+        case strip::K::Frame:
             added = &pane.addFrame(name, e.a, e.b, e.c, e.d, e.colour);
             break;
-        case K::Image:
+        case strip::K::Image:
             added = &pane.addImage(name, e.a, e.b, tk::Picture{e.picture});
             break;
         }
         added->setVisible(e.visible);
+        elements_[row] = added;
     }
 }

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+// The toolkit's front door: the one application object, which puts the rooms together. No room
+// includes this header; the program and its tests do.
+
 #include "toolkit/platform/identity.h"
 #include "toolkit/platform/modal.h"
+
+#include "report/report.h"
 
 #include <memory>
 #include <string>
@@ -10,7 +15,6 @@
 namespace tk {
 
 class MainWindow;
-class RepaintBatch;
 
 // The one application object: event loop, title, version and the modal host.
 class Application {
@@ -24,7 +28,7 @@ class Application {
     // The application, or null before it is created and after it is gone.
     static Application* current();
 
-    static constexpr const char* Title = "Tessavine";
+    static constexpr const char* Title = ProgramTitle;
     static constexpr int VersionMajor = identity::VersionMajor;
     static constexpr int VersionMinor = identity::VersionMinor;
 
@@ -32,7 +36,7 @@ class Application {
     // up.
     ModalHost& modal();
     // Replaces the host; pass null to go back to the desktop's dialogs.
-    void setModalHost(ModalHost* host) { modal_ = host ? host : &desktop_; }
+    void setModalHost(ModalHost* host);
 
     // A message box titled with the application title.
     void msgBox(const std::string& text, int style) { modal().messageBox(text, style, Title); }
@@ -42,7 +46,6 @@ class Application {
     // (its owned windows first, then its Unload) and run() then returns 0; the session manager's
     // request to save runs commitData().
     void setMainWindow(MainWindow& window);
-    MainWindow* mainWindow() const;
     // Saves what closing the main window would save, and closes nothing.
     void commitData();
 
@@ -51,11 +54,7 @@ class Application {
     struct Impl;
 
   private:
-    friend class RepaintBatch;
     std::unique_ptr<Impl> impl_;
-    DesktopModalHost desktop_;
-    ModalHost* modal_ = &desktop_;
-    RepaintBatch* openBatches_ = nullptr; // innermost first
 };
 
 } // namespace tk

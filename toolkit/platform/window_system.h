@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Where X11 and Wayland differ for this program, in one place: the rest of the toolkit asks the
+// window system it runs on and never which one that is.
+
+class QWidget;
+
+namespace tk {
+
+class WindowSystem {
+  public:
+    // The one Qt runs on; any platform that is neither X11 nor Wayland (offscreen) behaves as X11
+    // does, minus what needs an X connection.
+    static const WindowSystem& current();
+
+    // Qt draws the title bars itself and centres the title over the whole bar, so the room the
+    // bar's icon and buttons take on one side is needed on the other as well.
+    virtual bool centresTitles() const = 0;
+    // Brings back a minimised window that is about to be shown again.
+    virtual void restoreMinimised(QWidget& window) const = 0;
+    // Asks the window manager for a frame with a title bar and a close box only, before the window
+    // is mapped; `listed` keeps it in the taskbar.
+    virtual void askFixedFrame(QWidget& window, bool listed) const = 0;
+    // Stopping the platform's event threads can hang for good once the event loop has ended: the
+    // process should then end with the loop's status instead of unwinding.
+    virtual bool endsWithoutStoppingThreads() const = 0;
+
+  protected:
+    ~WindowSystem() = default;
+};
+
+} // namespace tk

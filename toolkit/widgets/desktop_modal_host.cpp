@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/widgets/desktop_modal_host.h"
+
+#include "toolkit/platform/fixed_frame.h"
+#include "toolkit/platform/qt_bridge.h"
+#include "toolkit/platform/session.h"
+#include "toolkit/platform/window_system.h"
+#include "toolkit/widgets/popup_buttons.h"
+#include "toolkit/widgets/qt_menu.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QWindow>
+
+namespace tk {
+
+namespace {
+
+// A window that a dialog may belong to: one on the screen. A dialog owned by a hidden or minimised
+// window is kept out of sight with it, or placed over where that window would be.
+QWidget* ifShown(QWidget* window) {
+    return window && window->isVisible() && !window->isMinimized() ? window : nullptr;
+}
+
+// The window a modal box or a popup belongs to: the main window, whichever window has the focus,
+// so that the compositor places it over the main window. Without one, the active window; without
+// that, none, and the desktop places it.
+QWidget* anchorWindow() {
+    if (const Session* session = Session::current())
+        if (QWidget* shown = ifShown(session->mainWidget()))
+            return shown;
+    return ifShown(QApplication::activeWindow());
+}
+
+// The picker belongs to the dialog that asked for it, when that dialog is ours and active.
+QWidget* pickerOwner() {
+    if (QWidget* active = ifShown(QApplication::activeWindow()))
+        return active;
+    return anchorWindow();
+}
+
+// A message box sizes itself to its text and leaves the title 50 pixels beside it, too few for a
+// title bar that also holds the window's icon and three buttons: a short message got the title
+// "." instead of "Tessavine". Title bars mostly set the title in bold and make their buttons about
+// as tall as the bar, a little taller than a line of text.
+void leaveRoomForTitle(QMessageBox& box) {
+    QFont font = box.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int button = metrics.height() + 8;
+    // Where the title is centred over the whole bar, the room its icon and three buttons take on
+    // the right is needed on the left as well: on Wayland "Click Cut" showed "Tessavin".
+    const bool centredTitle = WindowSystem::current().centresTitles();
+    const int beside =
+        centredTitle ? 2 * (3 * button + metrics.height()) : 4 * button + 2 * metrics.height();
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + beside;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
+
+void DesktopModalHost::messageBox(const std::string& text, int style, const std::string& title) {
+    QMessageBox box(style == MsgBoxStyle::Information ? QMessageBox::Information
+                                                      : QMessageBox::NoIcon,
+                    toQString(title), toQString(text), QMessageBox::Ok, anchorWindow());
+    leaveRoomForTitle(box);
+    new FixedFrame(box, FixedFrame::Taskbar::Listed); // owned by the box
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+std::optional<Colour> DesktopModalHost::pickColour(Colour initial, const std::string& title) {
+    const QColor start = resolveColour(initial, QApplication::palette());
+    const QColor picked = QColorDialog::getColor(start, pickerOwner(), toQString(title));
+    if (!picked.isValid())
+        return std::nullopt;
+    return Colour(picked.red()) | (Colour(picked.green()) << 8) | (Colour(picked.blue()) << 16);
+}
+
+namespace {
+
+// Both ways of showing the strip's popup, at the pointer or from the keyboard, behave alike.
+void showPopup(Menu& menu, QPoint at) {
+    QMenu* qmenu = qmenuOf(menu);
+    qmenu->setDefaultAction(nullptr);
+    const PopupButtons leftOrRight(*qmenu);
+    // A popup's position is relative to its transient parent; without one, Qt's Wayland plugin
+    // takes whichever window has the focus, and the menu lands away from the pointer. The menu
+    // stays owned by its Menu: only its window is tied to the anchor.
+    if (QWidget* anchor = anchorWindow(); anchor && anchor->windowHandle()) {
+        qmenu->winId();
+        qmenu->windowHandle()->setTransientParent(anchor->windowHandle());
+    }
+    qmenu->exec(at);
+}
+
+} // namespace
+
+void DesktopModalHost::popupMenu(Menu& menu) {
+    showPopup(menu, QCursor::pos());
+}
+
+void DesktopModalHost::popupMenuAt(Menu& menu, ScreenPoint at) {
+    showPopup(menu, QPoint(at.x, at.y));
+}
+
+} // namespace tk
