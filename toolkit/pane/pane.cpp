@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHideEvent>
@@ -318,6 +319,20 @@ struct PicturePane::Impl : QWidget {
     }
 
     bool event(QEvent* event) override { return keyboard.handle(event) || QWidget::event(event); }
+
+    // The pointer can come to rest over the strip without moving over it: the window appears under
+    // it, a popup over it closes, the strip is shown beneath it. Some window systems then send no
+    // move at all, only the entry, so the entry counts as a move to where the pointer is; where a
+    // move follows, it finds everything already as it leaves it.
+    void enterEvent(QEnterEvent* event) override {
+        QWidget::enterEvent(event);
+        const QPointF at = event->position();
+        if (!rect().contains(QPoint(int(std::floor(at.x())), int(std::floor(at.y())))))
+            return;
+        QMouseEvent move(QEvent::MouseMove, at, event->globalPosition(), Qt::NoButton,
+                         QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+        mouseMoveEvent(&move);
+    }
 
     void changeEvent(QEvent* event) override {
         // System colours follow the desktop theme.
