@@ -593,7 +593,12 @@ bool PicturePane::visible() const {
 }
 
 void PicturePane::setVisible(bool visible) {
+    const bool hadFocus = impl_->hasFocus();
     impl_->setVisible(visible);
+    // Qt passes the focus of a hidden widget only to another tab stop; with none left in the
+    // window the hidden strip would go on taking the keys. The window itself takes it then.
+    if (!visible && hadFocus && impl_->hasFocus())
+        impl_->window()->setFocus(Qt::OtherFocusReason);
 }
 
 Element* PicturePane::elementAt(int x, int y) const {
