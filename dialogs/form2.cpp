@@ -106,6 +106,9 @@ Form2::Form2(MDIForm1& main)
     Text1.setContextCommand("Sample Co&lor...");
     Text1.setAccessibleName("Sample");
     Picture1.setAccessibleName("Preview");
+    // A screen reader hears the colour that the preview and the sample show.
+    Picture1.describeColour();
+    Text1.describeColour();
     Text1.onContextCommand = [this] { Text1_Click(); };
     Command1.onClick = [this] { Command1_Click(); };
     Label1.onClick = [this] { Label1_Click(); };
@@ -129,17 +132,22 @@ void Form2::Form2_Load() {
 }
 
 void Form2::Form2_Unload() {
-    writeSettings();
+    auto store = std::make_shared<SettingsStore>();
+    writeSettings(*store);
+    // Closing with the main window, a failed save joins the main window's own question.
+    if (!store->save() && main_.window.isClosing())
+        main_.saveAgainAtClose(std::move(store));
 }
 
 // The end of the desktop session keeps exactly what a close would, and the dialog stays open.
 void Form2::Form2_CommitData() {
-    writeSettings();
+    SettingsStore store;
+    writeSettings(store);
+    store.save();
 }
 
-void Form2::writeSettings() {
+void Form2::writeSettings(SettingsStore& store) {
     // The bold flag is only ever read.
-    SettingsStore store;
     writeColour(store, PreviewColourRow, stored(Picture1.backColor()));
     writeColour(store, SampleColourRow, stored(Text1.backColor()));
     writeFontName(store, SampleNameRow, Text1.fontName());
@@ -181,6 +189,8 @@ void Form2::Command1_Click() {
 
 void Form2::Label1_Click() {
     window.setOuterWidth(2270);
+    // No handler widens the dialog again, so the arrow can do nothing more.
+    Label1.setAvailable(false);
 }
 
 void Form2::Command2_Click() {
