@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/pane/pane.h"
 
+#include "toolkit/pane/composed_pictures.h"
 #include "toolkit/pane/pane_keyboard.h"
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/pane/repaint_batch.h"
@@ -14,6 +15,7 @@
 #include <QHideEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace tk {
 
@@ -146,6 +149,7 @@ struct PicturePane::Impl : QWidget {
     std::vector<std::size_t> changed;
     std::vector<std::size_t> pointerTakers; // the images and labels, front first
     std::array<QPixmap, PictureList::Count + 1> pixmaps;
+    ComposedPictures composedPictures;
     bool recording = false;
     std::vector<PixelRect> paintLog;
     int openBatches = 0;
@@ -238,13 +242,54 @@ struct PicturePane::Impl : QWidget {
         return pixmaps[static_cast<std::size_t>(picture.index)];
     }
 
-    void paintElement(QPainter& painter, const Element& element, const QPalette& colours) {
+    // What one paint needs to know of the whole pane.
+    struct PaintState {
+        const QPalette& colours;
+        QColor face;           // the strip's background
+        QImage::Format format; // of the image painted into; invalid if it is not one
+    };
+
+    // The one colour that lies under the whole of an image when it is drawn, if there is one: the
+    // nearest element behind it that overlaps it is a frame whose opaque fill covers it, or nothing
+    // overlaps it and the strip's face shows.
+    std::optional<QRgb> groundUnder(const Element& image, const QRect& rect,
+                                    const PaintState& state) const {
+        const auto& elements = pane.elements();
+        for (std::size_t j = image.index_ + 1; j < elements.size(); ++j) {
+            const Element& behind = *elements[j];
+            const QRect& bounds = records[j].bounds;
+            if (!behind.visible() || !bounds.intersects(rect))
+                continue;
+            if (behind.kind() != Element::Kind::Frame ||
+                !bounds.adjusted(1, 1, -1, -1).contains(rect))
+                return std::nullopt;
+            const QColor fill =
+                resolveColour(static_cast<const Shape&>(behind).backColor(), state.colours);
+            return fill.alpha() == 255 ? std::optional<QRgb>(fill.rgb()) : std::nullopt;
+        }
+        return state.face.alpha() == 255 ? std::optional<QRgb>(state.face.rgb()) : std::nullopt;
+    }
+
+    void paintElement(QPainter& painter, const Element& element, const PaintState& state) {
+        const QPalette& colours = state.colours;
         const QRect& rect = boundsAt(element);
         switch (element.kind()) {
         case Element::Kind::Image: {
             const auto& image = static_cast<const Image&>(element);
-            if (image.picture().index != 0)
-                painter.drawPixmap(rect.topLeft(), pixmap(image.picture()));
+            const int index = image.picture().index;
+            if (index == 0)
+                break;
+            const QPixmap& picture = pixmap(image.picture());
+            // A picture over one colour is copied as composed for that colour, not blended anew.
+            const std::optional<QRgb> ground = state.format == QImage::Format_Invalid
+                                                   ? std::nullopt
+                                                   : groundUnder(element, rect, state);
+            if (const QImage* composed = ground ? composedPictures.over(std::size_t(index), picture,
+                                                                        *ground, state.format)
+                                                : nullptr)
+                painter.drawImage(rect.topLeft(), *composed);
+            else
+                painter.drawPixmap(rect.topLeft(), picture);
             break;
         }
         case Element::Kind::Line: {
@@ -305,7 +350,13 @@ struct PicturePane::Impl : QWidget {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         // Looked up once: the widget's palette() asks which window is active on every call.
         const QPalette& colours = palette();
-        painter.fillRect(rect(), resolveColour(SysColour::ButtonFace, colours));
+        const QPaintDevice* target =
+            painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+        const PaintState state{colours, resolveColour(SysColour::ButtonFace, colours),
+                               target && target->devType() == QInternal::Image
+                                   ? static_cast<const QImage*>(target)->format()
+                                   : QImage::Format_Invalid};
+        painter.fillRect(rect(), state.face);
         const QRect& box = event->rect();
         const auto& elements = pane.elements();
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
@@ -314,7 +365,7 @@ struct PicturePane::Impl : QWidget {
             const bool nearby = bounds.left() <= box.right() && bounds.right() >= box.left() &&
                                 bounds.top() <= box.bottom() && bounds.bottom() >= box.top();
             if (element.visible() && nearby && event->region().intersects(bounds))
-                paintElement(painter, element, colours);
+                paintElement(painter, element, state);
         }
     }
 
@@ -465,10 +516,6 @@ struct PicturePane::Impl : QWidget {
     }
 };
 
-void Element::setVisible(bool visible) {
-    assign(visible_, visible);
-}
-
 void Element::changed(bool moved) {
     pane_.elementChanged(index_, moved);
 }
@@ -546,14 +593,22 @@ bool PicturePane::visible() const {
 }
 
 void PicturePane::setVisible(bool visible) {
+    const bool hadFocus = impl_->hasFocus();
     impl_->setVisible(visible);
+    // Qt passes the focus of a hidden widget only to another tab stop; with none left in the
+    // window the hidden strip would go on taking the keys. The window itself takes it then.
+    if (!visible && hadFocus && impl_->hasFocus())
+        impl_->window()->setFocus(Qt::OtherFocusReason);
 }
 
 Element* PicturePane::elementAt(int x, int y) const {
+    // Runs on every move: the rectangles first, since they lie side by side in one array.
+    const auto& records = impl_->records;
     for (std::size_t index : impl_->pointerTakers) {
-        Element& element = *elements_[index];
-        const QRect& r = impl_->records[index].bounds;
-        if (element.visible() && x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom())
+        const QRect& r = records[index].bounds;
+        if (x < r.left() || x > r.right() || y < r.top() || y > r.bottom())
+            continue;
+        if (Element& element = *elements_[index]; element.visible())
             return &element;
     }
     return nullptr;
