@@ -258,7 +258,9 @@ struct PicturePane::Impl : QWidget {
         for (std::size_t j = image.index_ + 1; j < elements.size(); ++j) {
             const Element& behind = *elements[j];
             const QRect& bounds = records[j].bounds;
-            if (!behind.visible() || !bounds.intersects(rect))
+            const bool overlaps = bounds.left() <= rect.right() && bounds.right() >= rect.left() &&
+                                  bounds.top() <= rect.bottom() && bounds.bottom() >= rect.top();
+            if (!overlaps || !behind.visible())
                 continue;
             if (behind.kind() != Element::Kind::Frame ||
                 !bounds.adjusted(1, 1, -1, -1).contains(rect))
@@ -356,15 +358,17 @@ struct PicturePane::Impl : QWidget {
                                target && target->devType() == QInternal::Image
                                    ? static_cast<const QImage*>(target)->format()
                                    : QImage::Format_Invalid};
-        painter.fillRect(rect(), state.face);
         const QRect& box = event->rect();
+        // A region of one rectangle is its bounding box, which the test below has already asked.
+        const bool oneRect = event->region().rectCount() == 1;
+        painter.fillRect(rect(), state.face);
         const auto& elements = pane.elements();
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
             const Element& element = **it;
             const QRect& bounds = boundsAt(element);
             const bool nearby = bounds.left() <= box.right() && bounds.right() >= box.left() &&
                                 bounds.top() <= box.bottom() && bounds.bottom() >= box.top();
-            if (element.visible() && nearby && event->region().intersects(bounds))
+            if (element.visible() && nearby && (oneRect || event->region().intersects(bounds)))
                 paintElement(painter, element, state);
         }
     }
