@@ -72,6 +72,13 @@ constexpr int Image3Normal = normalPicture("Image3");
 
 } // namespace
 
+bool MDIForm1::onlyHighlight(int frame) const {
+    for (std::size_t i = 0; i < shape5_.size(); ++i)
+        if (shape5_[i]->visible() != (int(i) == frame))
+            return false;
+    return true;
+}
+
 void MDIForm1::HideAllHighlights() {
     for (tk::Shape* frame : shape5_)
         frame->setVisible(false);
@@ -84,8 +91,11 @@ void MDIForm1::connectFeedback() {
         tk::Shape& frame = Shape5(row.frame);
         icon.setAccessibleName(std::string(row.spoken));
         const auto pointedAt = [this, &icon, &frame, row] {
-            HideAllHighlights();
-            frame.setVisible(true);
+            // Most moves stay over the icon whose frame alone shows already: nothing to change.
+            if (!onlyHighlight(row.frame)) {
+                HideAllHighlights();
+                frame.setVisible(true);
+            }
             if (row.hovered)
                 icon.setPicture(ImageList1.item(row.hovered));
         };

@@ -54,6 +54,8 @@ class MDIForm1 {
     tk::MenuItem &mnuPaletColor, &mnuAbout;
 
     void HideAllHighlights();
+    // True when frame `frame` is the one highlight frame shown.
+    bool onlyHighlight(int frame) const;
     bool IsFirstIconRemoved() const;
     void ApplyIconPresentLayout();
     void ApplyIconRemovedLayout();

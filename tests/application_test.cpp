@@ -103,6 +103,22 @@ class ApplicationTest : public QObject {
         QTest::newRow("a control character cannot break the line")
             << QStringList{"QT_QPA_PLATFORM=wayland\nx"} << QStringList{}
             << none + "(QT_QPA_PLATFORM asks for \"wayland?x\" and WAYLAND_DISPLAY is unset)";
+        // Only ":0", ":1" and ":3" answer (see missingDisplay below).
+        const QString gone = "tessavine: cannot reach the X display ";
+        QTest::newRow("DISPLAY left from a session that is gone")
+            << QStringList{"DISPLAY=:9"} << QStringList{}
+            << gone + "\":9\" that DISPLAY names: is its X server running?";
+        QTest::newRow("xcb asked, DISPLAY gone")
+            << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY=:9.0"} << QStringList{}
+            << gone + "\":9.0\" that DISPLAY names: is its X server running?";
+        QTest::newRow("-display naming a server that is gone")
+            << QStringList{"DISPLAY=:0"} << QStringList{"tessavine", "-display", ":9"}
+            << gone + "\":9\" that -display names: is its X server running?";
+        QTest::newRow("DISPLAY gone, Wayland there")
+            << QStringList{"DISPLAY=:9", "WAYLAND_DISPLAY=wayland-1"} << QStringList{} << QString();
+        QTest::newRow("DISPLAY gone, a control character in its name, shown escaped")
+            << QStringList{"DISPLAY=:9\x1b[2J"} << QStringList{}
+            << gone + "\":9\\x1b[2J\" that DISPLAY names: is its X server running?";
     }
     void missingDisplay() {
         QFETCH(QStringList, environment);
@@ -118,7 +134,10 @@ class ApplicationTest : public QObject {
         for (const QByteArray& a : held)
             args.emplace_back(a.constData(), a.size());
 
-        const std::optional<std::string> line = tk::missingDisplay(env.lookup(), args);
+        const auto answers = [](std::string_view display) {
+            return display == ":0" || display == ":1" || display == ":3";
+        };
+        const std::optional<std::string> line = tk::missingDisplay(env.lookup(), args, answers);
         QCOMPARE(line ? QString::fromStdString(*line) : QString(), expected);
     }
 

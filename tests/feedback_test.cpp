@@ -3,6 +3,9 @@
 
 #include "strip_fixture.h"
 
+#include <QCursor>
+#include <QEnterEvent>
+
 #include <malloc.h>
 
 class FeedbackTest : public QObject {
@@ -250,6 +253,71 @@ class FeedbackTest : public QObject {
             QVERIFY2(!delivered.isEmpty(), "a real change asked for no repaint");
         else
             QVERIFY2(delivered.isEmpty(), qPrintable(delivered.join(", ")));
+    }
+
+    // The pointer comes to rest over the strip without a move over it: the window appears under
+    // it, a popup over it closes, the strip is shown beneath it. The entry shows what lies under
+    // the pointer, as a move there would; where the window system sends a move after the entry
+    // (X11), the move finds everything done and repaints nothing more.
+    void enteringWithoutAMove_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<bool>("thenMove");
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<int>("deletePicture"); // Image2's
+        QTest::newRow("onto cut") << ""
+                                  << "Image4" << false << 0 << 11;
+        QTest::newRow("onto delete") << ""
+                                     << "Image2" << false << 6 << 12;
+        QTest::newRow("onto the bare strip, after delete") << "m Image2"
+                                                           << "bare" << false << -1 << 11;
+        QTest::newRow("onto the label, after copy") << "m Image6"
+                                                    << "label" << false << 3 << 11;
+        QTest::newRow("onto cut, then a move there") << ""
+                                                     << "Image4" << true << 0 << 11;
+        QTest::newRow("onto delete, then a move there") << "m bare"
+                                                        << "Image2" << true << 6 << 12;
+    }
+    void enteringWithoutAMove() {
+        QFETCH(QString, before);
+        QFETCH(QString, at);
+        QFETCH(bool, thenMove);
+        QFETCH(int, frame);
+        QFETCH(int, deletePicture);
+        ShownForm s;
+        play(s, before);
+        settle();
+        s.form->Picture1.recordPaints();
+        const QPoint spot = ShownForm::spot(at);
+        QEnterEvent enter{QPointF(spot), QPointF(spot), QPointF(s.pane()->mapToGlobal(spot))};
+        QCoreApplication::sendEvent(s.pane(), &enter);
+        QCOMPARE(s.visibleFrame(), frame);
+        QCOMPARE(s.form->Image2.picture().index, deletePicture);
+        if (thenMove) {
+            settle();
+            s.form->Picture1.recordPaints();
+            moveTo(s.pane(), spot);
+            QCOMPARE(s.visibleFrame(), frame);
+            QCOMPARE(s.form->Image2.picture().index, deletePicture);
+            const QStringList delivered = deliveredAfterwards();
+            QVERIFY2(delivered.isEmpty(), qPrintable(delivered.join(", ")));
+            QVERIFY(s.form->Picture1.paintLog().empty());
+        }
+        QVERIFY(s.modal.messages.empty() && s.modal.popups.empty());
+    }
+
+    // Shown again beneath a pointer that rests where an icon comes back, the strip shows that
+    // icon's frame at once.
+    void stripShownBeneathTheRestingPointer() {
+        ShownForm s;
+        s.form->mnuHideToolbar.trigger();
+        settle();
+        QCursor::setPos(s.pane()->mapToGlobal(ShownForm::spot("Image8")));
+        settle();
+        QCOMPARE(s.visibleFrame(), -1);
+        s.form->mnuHideToolbar.trigger();
+        settle();
+        QCOMPARE(s.visibleFrame(), 1);
     }
 
     // A move that enters through the window system, as a real pointer's does, is handed to the

@@ -34,6 +34,8 @@ struct Fixture {
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         settle();
+        // The pane appeared under the resting pointer, which counts as a move there.
+        log.clear();
         pane.recordPaints();
     }
     ~Fixture() { tk::widgetOf(pane)->hide(); }

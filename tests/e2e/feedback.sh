@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Pointer feedback with the real pointer: the hover frame around cut and its removal over the bare
-# strip, the greyed printer while pressed, and the "Click Cut" message box, wide enough for the
+# strip and under a closing popup, the greyed printer while pressed, and the "Click Cut" message box, wide enough for the
 # window manager to show its title whole.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -37,6 +37,22 @@ e2e_settle
 e2e_shot bare
 e2e_expect_strip_none "no frame over the bare strip" 0 0 592 28 "$E2E_FRAME_BLUE"
 e2e_expect_strip_rect "cut's frame margin is background again" 8 7 25 7 "$bg"
+
+# A popup opened over cut closes under a pointer that has come to rest on the icon: its frame
+# shows, and only it, whether the window system sends a move after the pointer's entry or not.
+if e2e_expect_popup_at "the strip's top left corner, over the cut icon" 4 4; then
+    e2e_strip_pointer 17 16
+    e2e_settle
+    e2e_key Escape
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    e2e_wait "$E2E_PATIENCE" e2e_no_popups || e2e_fail "Escape left the popup over cut open"
+    e2e_settle
+    e2e_shot popup-closed-over-cut
+    e2e_expect_strip_rect "cut's frame once the popup over it closed" 8 7 25 7 "$E2E_FRAME_BLUE"
+    e2e_expect_strip_none "only cut's frame shows" 27 0 592 28 "$E2E_FRAME_BLUE"
+fi
+e2e_strip_pointer 210 20
+e2e_settle
 
 # The normal printer has a yellow lamp; the pressed one is drawn in greys only.
 yellow_in_print() { e2e_strip_rect 96 8 111 23 '==' FFFF00 | cut -d' ' -f1; }

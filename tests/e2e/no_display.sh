@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Started with no display at all, the program and the run command each say so in one line and
-# end with status 1; the program writes nothing, and the run command stops before any build.
+# end with status 1; the program writes nothing, and the run command stops before any build. So
+# does the program when DISPLAY names an X server that is not there.
 # --help and --version answer on stdout all the same, and a mistake on the command line is one
 # line and status 2.
 # Usage: no_display.sh PROGRAM SOURCE_DIR
@@ -48,6 +49,12 @@ answers() {
 }
 answers "program --version" "tessavine [0-9]*.[0-9]*" --version
 answers "program --help" $'Usage: tessavine *--help*--version*' --help
+# A DISPLAY left from a session that is gone: a display number no X server holds.
+dead=4242
+while [[ -e /tmp/.X11-unix/X$dead || -e /tmp/.X$dead-lock ]]; do dead=$((dead + 1)); done
+expect "program, DISPLAY naming no X server" 1 \
+    "tessavine: cannot reach the X display \":$dead\" that DISPLAY names: is its X server running?" \
+    DISPLAY=":$dead" "$program"
 found=$(find "$tmp/home" "$tmp/config" -mindepth 1 -print)
 [[ -z $found ]] || fail "the program wrote files without a display: $found"
 

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The program as a native Wayland client on weston: it starts, draws the strip pixel for pixel as
 # on X11, shows hover frames, opens the strip's popup at the pointer whichever window has the
-# keyboard (no dialog, the customize dialog, the palette dialog), changes the layout from the
+# keyboard (no dialog, the customize dialog, the palette dialog), shows the frame of an icon that a
+# closing popup uncovers under the resting pointer, changes the layout from the
 # popup, runs both dialogs and the About box, and saves with its close box.
 # shellcheck source=SCRIPTDIR/wayland_lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/wayland_lib.sh"
@@ -41,6 +42,22 @@ e2e_strip_pointer 210 20
 e2e_settle
 e2e_shot hover-bare
 e2e_expect_strip_none "no frame over the bare strip" 0 0 $((main_w - 1)) 28 "$E2E_FRAME_BLUE"
+
+# A popup opened over the cut icon closes under a pointer that has come to rest on the icon: no
+# move over the strip follows, only the pointer's entry, and the icon's frame shows all the same.
+popup_closes_over_cut() {
+    e2e_strip_pointer 17 16
+    e2e_settle
+    e2e_key Escape
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    e2e_wait "$E2E_PATIENCE" e2e_no_popups || { e2e_shot popup-stays; e2e_fail "Escape left the popup over cut open"; return; }
+    e2e_settle
+    e2e_shot popup-closed-over-cut
+    e2e_expect_strip_rect "cut's frame once the popup over it closed" 8 7 25 7 "$E2E_FRAME_BLUE"
+}
+e2e_expect_popup_at "the strip's top left corner, over the cut icon" 4 4 && popup_closes_over_cut
+e2e_strip_pointer 210 20
+e2e_settle
 
 close_popup() {
     e2e_key Escape

@@ -51,7 +51,8 @@ check "desktop entry StartupWMClass (the program's X11 instance name)" tessavine
     "$(entry StartupWMClass)"
 # The manual page is roff, and documents what the program itself says it takes, where it keeps its
 # settings, its signals and its exit statuses.
-manual=$prefix/share/man/man1/tessavine.1
+manual=$tmp/tessavine.1
+gzip -dc "$prefix/share/man/man1/tessavine.1.gz" >"$manual" || fail "the manual page is not gzip"
 head -n 1 "$manual" | grep -q '^\.\\"' || fail "the manual page is not roff: $(head -c 200 "$manual")"
 options=$(env -i "$prefix/bin/tessavine" --help | grep -oE -- '(^| )--?[a-z]+' | tr -d ' ' | sort -u)
 [[ -n $options ]] || fail "tessavine --help lists no options"

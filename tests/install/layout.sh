@@ -7,7 +7,7 @@ install_layout() {
         echo bin/tessavine
         echo "share/applications/$id.desktop"
         echo "share/metainfo/$id.metainfo.xml"
-        echo share/man/man1/tessavine.1
+        echo share/man/man1/tessavine.1.gz
         echo "share/icons/hicolor/scalable/apps/$id.svg"
         for size in 16 32 48 256; do
             echo "share/icons/hicolor/${size}x${size}/apps/$id.png"

@@ -31,7 +31,12 @@ done
 
 listing=$(dpkg-deb -c "$deb") || fail "dpkg-deb -c failed"
 listed=$(awk '$1 ~ /^-/ { sub(/^\.\/usr\//, "", $6); print $6 }' <<<"$listing" | LC_ALL=C sort)
-check "files listed in the package, below /usr" "$(install_layout "$id")" "$listed"
+# The install's files, and the copyright and changelog that only a package carries.
+check "files listed in the package, below /usr" \
+    "$({ install_layout "$id"; printf '%s\n' share/doc/tessavine/copyright share/doc/tessavine/changelog.gz; } |
+        LC_ALL=C sort)" "$listed"
+check "Description's synopsis" "flat, hand-drawn toolbar strip on a multi-document window" \
+    "$(field Description | head -n 1)"
 [[ $listing == *"-rwxr-xr-x root/root"*"./usr/bin/tessavine"* ]] ||
     fail "usr/bin/tessavine is not an executable owned by root: $(grep bin/tessavine <<<"$listing")"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/pane/pane.h"
 
+#include "toolkit/pane/composed_pictures.h"
 #include "toolkit/pane/pane_keyboard.h"
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/pane/repaint_batch.h"
@@ -8,11 +9,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace tk {
 
@@ -93,13 +97,20 @@ struct Painted {
 
 } // namespace
 
+// What one paint needs to know of the whole pane.
+struct PaintState {
+    const QPalette& colours;
+    QColor face;           // the strip's background
+    QImage::Format format; // of the image painted into; invalid if it is not one
+};
+
 // What an element paints with: the pane's painter, its colours, pictures and font, and the
 // element's own bounds.
 class ElementPainter {
   public:
-    const PicturePane::Impl& pane;
+    PicturePane::Impl& pane;
     QPainter& painter;
-    const QPalette& colours;
+    const PaintState& state;
     const QRect& rect;
 };
 
@@ -130,6 +141,7 @@ struct PicturePane::Impl : QWidget {
     std::vector<std::size_t> changed;
     std::vector<std::size_t> pointerTakers; // the images and labels, front first
     std::array<QPixmap, PictureList::Count + 1> pixmaps;
+    ComposedPictures composedPictures;
     bool recording = false;
     std::vector<PixelRect> paintLog;
     int openBatches = 0;
@@ -222,6 +234,27 @@ struct PicturePane::Impl : QWidget {
         return pixmaps[static_cast<std::size_t>(picture.index)];
     }
 
+    // The one colour that lies under the whole of an image when it is drawn, if there is one: the
+    // nearest element behind it that overlaps it is a frame whose opaque fill covers it, or nothing
+    // overlaps it and the strip's face shows.
+    std::optional<QRgb> groundUnder(const Element& image, const QRect& rect,
+                                    const PaintState& state) const {
+        const auto& elements = pane.elements();
+        for (std::size_t j = image.index_ + 1; j < elements.size(); ++j) {
+            const Element& behind = *elements[j];
+            const QRect& bounds = records[j].bounds;
+            if (!behind.visible() || !bounds.intersects(rect))
+                continue;
+            if (behind.kind() != Element::Kind::Frame ||
+                !bounds.adjusted(1, 1, -1, -1).contains(rect))
+                return std::nullopt;
+            const QColor fill =
+                resolveColour(static_cast<const Shape&>(behind).backColor(), state.colours);
+            return fill.alpha() == 255 ? std::optional<QRgb>(fill.rgb()) : std::nullopt;
+        }
+        return state.face.alpha() == 255 ? std::optional<QRgb>(state.face.rgb()) : std::nullopt;
+    }
+
     void paintEvent(QPaintEvent* event) override {
         if (recording)
             for (const QRect& r : event->region())
@@ -233,7 +266,13 @@ struct PicturePane::Impl : QWidget {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         // Looked up once: the widget's palette() asks which window is active on every call.
         const QPalette& colours = palette();
-        painter.fillRect(rect(), resolveColour(SysColour::ButtonFace, colours));
+        const QPaintDevice* target =
+            painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+        const PaintState state{colours, resolveColour(SysColour::ButtonFace, colours),
+                               target && target->devType() == QInternal::Image
+                                   ? static_cast<const QImage*>(target)->format()
+                                   : QImage::Format_Invalid};
+        painter.fillRect(rect(), state.face);
         const QRect& box = event->rect();
         const auto& elements = pane.elements();
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
@@ -242,13 +281,27 @@ struct PicturePane::Impl : QWidget {
             const bool nearby = bounds.left() <= box.right() && bounds.right() >= box.left() &&
                                 bounds.top() <= box.bottom() && bounds.bottom() >= box.top();
             if (element.visible() && nearby && event->region().intersects(bounds)) {
-                ElementPainter paint{*this, painter, colours, bounds};
+                ElementPainter paint{*this, painter, state, bounds};
                 element.paint(paint);
             }
         }
     }
 
     bool event(QEvent* event) override { return keyboard.handle(event) || QWidget::event(event); }
+
+    // The pointer can come to rest over the strip without moving over it: the window appears under
+    // it, a popup over it closes, the strip is shown beneath it. Some window systems then send no
+    // move at all, only the entry, so the entry counts as a move to where the pointer is; where a
+    // move follows, it finds everything already as it leaves it.
+    void enterEvent(QEnterEvent* event) override {
+        QWidget::enterEvent(event);
+        const QPointF at = event->position();
+        if (!rect().contains(QPoint(int(std::floor(at.x())), int(std::floor(at.y())))))
+            return;
+        QMouseEvent move(QEvent::MouseMove, at, event->globalPosition(), Qt::NoButton,
+                         QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers());
+        mouseMoveEvent(&move);
+    }
 
     void changeEvent(QEvent* event) override {
         // System colours follow the desktop theme.
@@ -381,17 +434,25 @@ struct PicturePane::Impl : QWidget {
     }
 };
 
-void Element::setVisible(bool visible) {
-    assign(visible_, visible);
-}
-
 PixelRect Image::bounds() const {
     return {toPixels(left()), toPixels(top()), 16, 16};
 }
 
 void Image::paint(ElementPainter& p) const {
-    if (picture_.index != 0)
-        p.painter.drawPixmap(p.rect.topLeft(), p.pane.pixmap(picture_));
+    const int index = picture_.index;
+    if (index == 0)
+        return;
+    const QPixmap& picture = p.pane.pixmap(picture_);
+    // A picture over one colour is copied as composed for that colour, not blended anew.
+    const std::optional<QRgb> ground = p.state.format == QImage::Format_Invalid
+                                           ? std::nullopt
+                                           : p.pane.groundUnder(*this, p.rect, p.state);
+    if (const QImage* composed = ground ? p.pane.composedPictures.over(std::size_t(index), picture,
+                                                                       *ground, p.state.format)
+                                        : nullptr)
+        p.painter.drawImage(p.rect.topLeft(), *composed);
+    else
+        p.painter.drawPixmap(p.rect.topLeft(), picture);
 }
 
 PixelRect Line::bounds() const {
@@ -399,7 +460,7 @@ PixelRect Line::bounds() const {
 }
 
 void Line::paint(ElementPainter& p) const {
-    const QColor colour = resolveColour(colour_, p.colours);
+    const QColor colour = resolveColour(colour_, p.state.colours);
     const bool straight = toPixels(x1_) == toPixels(x2_) || toPixels(y1_) == toPixels(y2_);
     if (straight) {
         p.painter.fillRect(p.rect, colour);
@@ -414,13 +475,13 @@ PixelRect Shape::bounds() const {
 }
 
 void Outline::paint(ElementPainter& p) const {
-    fillOutline(p.painter, p.rect, resolveColour(backColor(), p.colours));
+    fillOutline(p.painter, p.rect, resolveColour(backColor(), p.state.colours));
 }
 
 void HighlightFrame::paint(ElementPainter& p) const {
     const QRect& rect = p.rect;
-    const QColor fill = resolveColour(backColor(), p.colours);
-    const QColor edge = resolveColour(SysColour::WindowText, p.colours);
+    const QColor fill = resolveColour(backColor(), p.state.colours);
+    const QColor edge = resolveColour(SysColour::WindowText, p.state.colours);
     // Two fills, the edge over the whole rectangle and the fill inside it, give the pixels of a
     // fill under four bands at half the cost, as long as neither colour lets the other through.
     if (fill.alpha() == 255 && edge.alpha() == 255 && rect.width() > 2 && rect.height() > 2) {
@@ -438,7 +499,7 @@ PixelRect Label::bounds() const {
 
 void Label::paint(ElementPainter& p) const {
     const QString caption = toQString(caption_);
-    p.painter.setPen(resolveColour(SysColour::ButtonText, p.colours));
+    p.painter.setPen(resolveColour(SysColour::ButtonText, p.state.colours));
     p.painter.setFont(fittingFont(p.pane.font(), caption, p.rect.width()));
     p.painter.drawText(p.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
 }
@@ -524,10 +585,13 @@ void PicturePane::setVisible(bool visible) {
 }
 
 Element* PicturePane::elementAt(int x, int y) const {
+    // Runs on every move: the rectangles first, since they lie side by side in one array.
+    const auto& records = impl_->records;
     for (std::size_t index : impl_->pointerTakers) {
-        Element& element = *elements_[index];
-        const QRect& r = impl_->records[index].bounds;
-        if (element.visible() && x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom())
+        const QRect& r = records[index].bounds;
+        if (x < r.left() || x > r.right() || y < r.top() || y > r.bottom())
+            continue;
+        if (Element& element = *elements_[index]; element.visible())
             return &element;
     }
     return nullptr;

@@ -58,7 +58,7 @@ class Element {
     const std::string& name() const { return name_; }
     Kind kind() const { return kind_; }
     bool visible() const { return visible_; }
-    void setVisible(bool visible);
+    void setVisible(bool visible) { assign(visible_, visible); }
 
     // Only images and labels take pointer events; the rest let them through to the pane.
     virtual bool takesPointer() const { return false; }

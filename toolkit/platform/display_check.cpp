@@ -3,6 +3,8 @@
 
 #include "report/report.h"
 
+#include <xcb/xcb.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -47,18 +49,27 @@ Needs needsOf(std::string_view platform) {
 
 } // namespace
 
+bool xServerAnswers(std::string_view display) {
+    const std::string name(display);
+    xcb_connection_t* connection = xcb_connect(name.empty() ? nullptr : name.c_str(), nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
 std::optional<std::string> missingDisplay(const EnvLookup& env,
-                                          const std::vector<std::string_view>& arguments) {
+                                          const std::vector<std::string_view>& arguments,
+                                          const XProbe& xAnswers) {
     std::string_view requested = value(env, "QT_QPA_PLATFORM");
     std::string_view source = "QT_QPA_PLATFORM";
-    bool xDisplayArgument = false;
+    std::optional<std::string_view> xDisplayArgument;
     // Qt reads these two options before anything of ours runs.
     for (std::size_t i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == "-platform" || arguments[i] == "--platform") {
             requested = arguments[i + 1];
             source = "-platform";
         } else if (arguments[i] == "-display" || arguments[i] == "--display") {
-            xDisplayArgument = true;
+            xDisplayArgument = arguments[i + 1];
         }
     }
 
@@ -84,10 +95,16 @@ std::optional<std::string> missingDisplay(const EnvLookup& env,
     }
     if (!triesX && !triesWayland)
         return std::nullopt;
-    if (triesX && (xDisplayArgument || !value(env, "DISPLAY").empty()))
-        return std::nullopt;
     if (triesWayland && waylandReachable(env))
         return std::nullopt;
+    const std::string_view xDisplay = xDisplayArgument.value_or(value(env, "DISPLAY"));
+    if (triesX && !xDisplay.empty()) {
+        if (xAnswers(xDisplay))
+            return std::nullopt;
+        return reportText("cannot reach the X display \"" + printable(xDisplay) + "\" that " +
+                          (xDisplayArgument ? "-display" : "DISPLAY") +
+                          " names: is its X server running?");
+    }
 
     std::string why;
     if (!requested.empty())

@@ -12,10 +12,17 @@ namespace tk {
 // Reads one environment variable, null when it is unset: the shape of std::getenv.
 using EnvLookup = std::function<const char*(const char*)>;
 
-// Qt aborts with a core dump when its window system is not there; this says why in one line
-// instead, before the application object is made. It gives that line when no platform Qt would
-// try has a display to talk to, and nothing when one has or the platform needs none (offscreen).
+// Whether an X server answers at the display of that name (empty: DISPLAY's).
+using XProbe = std::function<bool(std::string_view display)>;
+bool xServerAnswers(std::string_view display);
+
+// Qt aborts with a core dump and a plea to reinstall when its window system is not there; this
+// says why in one line instead, before the application object is made. It gives that line when
+// no platform Qt would try has a display to talk to, or when the only one is an X display that
+// nothing answers at (a DISPLAY left from a session that is gone), and nothing when there is a
+// display or the platform needs none (offscreen).
 std::optional<std::string> missingDisplay(const EnvLookup& env,
-                                          const std::vector<std::string_view>& arguments);
+                                          const std::vector<std::string_view>& arguments,
+                                          const XProbe& xAnswers = xServerAnswers);
 
 } // namespace tk

@@ -1,38 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/platform/held_key.h"
 
-#include <QGuiApplication>
+#include "toolkit/platform/window_system.h"
+
 #include <QKeyEvent>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <utility>
 
 namespace tk {
 
-namespace {
-
-// One round trip to the X server, only for a release Qt did not mark as a repeat.
-std::optional<bool> xServerHoldsDown(const QKeyEvent& event) {
-    const auto* x11 =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    const quint32 code = event.nativeScanCode();
-    if (!connection || code == 0 || code > 255)
-        return std::nullopt;
-    xcb_query_keymap_reply_t* reply =
-        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
-    if (!reply)
-        return std::nullopt;
-    const bool down = (reply->keys[code / 8] >> (code % 8)) & 1;
-    std::free(reply);
-    return down;
-}
-
-} // namespace
-
-HeldKey::HeldKey() : serverState_(xServerHoldsDown) {}
+HeldKey::HeldKey()
+    : serverState_([](const QKeyEvent& event) {
+          return WindowSystem::current().holdsKeyDown(event.nativeScanCode());
+      }) {}
 
 HeldKey::HeldKey(ServerState serverState) : serverState_(std::move(serverState)) {}
 

@@ -85,6 +85,21 @@ class X11 final : public WindowSystem {
             addState(connection, id, atomNamed(connection, "_NET_WM_STATE_SKIP_TASKBAR"));
         xcb_flush(connection);
     }
+    // One round trip to the X server, only for a release Qt did not mark as a repeat.
+    std::optional<bool> holdsKeyDown(quint32 scanCode) const override {
+        const auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection || scanCode == 0 || scanCode > 255)
+            return std::nullopt;
+        xcb_query_keymap_reply_t* reply =
+            xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+        if (!reply)
+            return std::nullopt;
+        const bool down = (reply->keys[scanCode / 8] >> (scanCode % 8)) & 1;
+        std::free(reply);
+        return down;
+    }
     bool endsWithoutStoppingThreads() const override { return false; }
 };
 
@@ -95,6 +110,7 @@ class Wayland final : public WindowSystem {
     void restoreMinimised(QWidget& window) const override { window.hide(); }
     // The compositor decides the frame; a fixed size is all a client can say.
     void askFixedFrame(QWidget&, bool) const override {}
+    std::optional<bool> holdsKeyDown(quint32) const override { return std::nullopt; }
     // Qt 6.4's Wayland plugin can hang while it stops its event threads: the main thread waits for
     // a reader thread that waits for another reader already gone.
     bool endsWithoutStoppingThreads() const override { return true; }

@@ -4,6 +4,10 @@
 // Where X11 and Wayland differ for this program, in one place: the rest of the toolkit asks the
 // window system it runs on and never which one that is.
 
+#include <QtGlobal>
+
+#include <optional>
+
 class QWidget;
 
 namespace tk {
@@ -22,6 +26,9 @@ class WindowSystem {
     // Asks the window manager for a frame with a title bar and a close box only, before the window
     // is mapped; `listed` keeps it in the taskbar.
     virtual void askFixedFrame(QWidget& window, bool listed) const = 0;
+    // Whether the display server holds a key down now, by its native scan code; nothing where it
+    // cannot tell (on Wayland the client makes the repeats itself, and Qt marks each one).
+    virtual std::optional<bool> holdsKeyDown(quint32 scanCode) const = 0;
     // Stopping the platform's event threads can hang for good once the event loop has ended: the
     // process should then end with the loop's status instead of unwinding.
     virtual bool endsWithoutStoppingThreads() const = 0;

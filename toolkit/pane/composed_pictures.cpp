@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/pane/composed_pictures.h"
+
+#include <QPainter>
+
+namespace tk {
+
+const QImage* ComposedPictures::over(std::size_t index, const QPixmap& picture, QRgb background,
+                                     QImage::Format destination) {
+    if (index >= Count || picture.isNull() || !picture.hasAlphaChannel() ||
+        (destination != QImage::Format_RGB32 && destination != QImage::Format_ARGB32_Premultiplied))
+        return nullptr;
+    Entry& entry = entries_[index];
+    for (Slot& slot : entry.kept)
+        if (slot.format == destination && slot.background == background && !slot.image.isNull())
+            return &slot.image;
+    Slot& slot = entry.kept[entry.next];
+    entry.next = (entry.next + 1) % entry.kept.size();
+    QImage image(picture.size(), destination);
+    image.fill(QColor::fromRgb(background));
+    {
+        QPainter painter(&image);
+        painter.drawPixmap(0, 0, picture);
+    }
+    // Opaque now: as RGB32 it is copied line by line, and onto either format the pixels are the
+    // same.
+    slot = {background, destination, image.convertToFormat(QImage::Format_RGB32)};
+    return &slot.image;
+}
+
+} // namespace tk
