@@ -106,6 +106,9 @@ Form2::Form2(MDIForm1& main)
     Text1.setContextCommand("Sample Co&lor...");
     Text1.setAccessibleName("Sample");
     Picture1.setAccessibleName("Preview");
+    // A screen reader hears the colour that the preview and the sample show.
+    Picture1.describeColour();
+    Text1.describeColour();
     Text1.onContextCommand = [this] { Text1_Click(); };
     Command1.onClick = [this] { Command1_Click(); };
     Label1.onClick = [this] { Label1_Click(); };
@@ -181,6 +184,8 @@ void Form2::Command1_Click() {
 
 void Form2::Label1_Click() {
     window.setOuterWidth(2270);
+    // No handler widens the dialog again, so the arrow can do nothing more.
+    Label1.setAvailable(false);
 }
 
 void Form2::Command2_Click() {

@@ -2,11 +2,16 @@
 // The strip and the bottom toolbar as assistive technology sees them through QAccessible: roles,
 // names, rectangles, actions, and the events that keep a screen reader's picture current.
 
+#include "dialogs/dialog_owner.h"
+#include "dialogs/form1.h"
+#include "dialogs/form2.h"
 #include "strip_fixture.h"
 #include "toolkit/platform/qt_bridge.h"
+#include "toolkit/widgets/qt_controls.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -35,8 +40,14 @@ QString eventName(QAccessible::Event type) {
     }
 }
 
+// Description changes of the controls that say a colour, as "Name description".
+QStringList descriptions;
+
 void record(QAccessibleEvent* event) {
     QAccessibleInterface* iface = event->accessibleInterface();
+    if (iface && event->type() == QAccessible::DescriptionChanged)
+        descriptions << iface->text(QAccessible::Name) + " " +
+                            iface->text(QAccessible::Description);
     if (!iface || !watchedPane || (iface != watchedPane && iface->parent() != watchedPane))
         return;
     sent << eventName(event->type()) + " " + iface->text(QAccessible::Name);
@@ -205,6 +216,122 @@ class AccessibilityTest : public QObject {
         QVERIFY(childNamed(pane, "Redo")->state().focused);
         QVERIFY(!childNamed(pane, "Undo")->state().focused);
         QCOMPARE(s.visibleFrame(), 2);
+    }
+
+    // Back from another window (a message box, a menu), the icon that had the focus gets it back,
+    // and Qt's word that the pane took the focus is followed by the icon's; the pane itself never
+    // claims the focus while an icon holds it.
+    void focusComesBackToTheIcon() {
+        ShownForm s;
+        QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(s.pane());
+        QWidget* window = tk::widgetOf(s.form->window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        childNamed(pane, "Undo")
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::setFocusAction());
+        QTRY_COMPARE(pane->focusChild(), childNamed(pane, "Undo"));
+        QVERIFY(!pane->state().focused);
+        QVERIFY(pane->state().focusable);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!pane->focusChild());
+        settle();
+        watchedPane = pane;
+        sent.clear();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_VERIFY(sent.contains("Focus Undo"));
+        watchedPane = nullptr;
+        QStringList focus = sent.filter(QRegularExpression("^Focus "));
+        QCOMPARE(focus.last(), QStringLiteral("Focus Undo"));
+        QCOMPARE(focus.count("Focus Undo"), 1);
+        QCOMPARE(pane->focusChild(), childNamed(pane, "Undo"));
+        QVERIFY(childNamed(pane, "Undo")->state().focused);
+        QVERIFY(!pane->state().focused);
+    }
+
+    void dialogsAreDialogs() {
+        ShownForm s;
+        DialogOwner owner(*s.form);
+        s.form->mnuEditToolbar.trigger();
+        s.form->mnuPaletColor.trigger();
+        settle();
+        for (auto [window, caption] : {std::pair{&owner.form1()->window, "Form1"},
+                                       std::pair{&owner.form2()->window, "Form2"}}) {
+            QAccessibleInterface* iface =
+                QAccessible::queryAccessibleInterface(tk::widgetOf(*window));
+            QCOMPARE(iface->role(), QAccessible::Dialog);
+            QCOMPARE(iface->text(QAccessible::Name), QString(caption));
+            QVERIFY(iface->childCount() > 0);
+            // Still the modeless frame it was, owned by the main window.
+            QWidget* widget = tk::widgetOf(*window);
+            QCOMPARE(widget->parentWidget(), tk::widgetOf(s.form->window));
+            QVERIFY(!widget->isModal());
+        }
+    }
+
+    // Choosing a swatch checks it alone; the preview and the sample say their colour, and tell
+    // when it changes.
+    void chosenSwatchAndTheColoursShown() {
+        ShownForm s;
+        DialogOwner owner(*s.form);
+        s.form->mnuPaletColor.trigger();
+        settle();
+        Form2& f = *owner.form2();
+        const auto iface = [](tk::Control& c) {
+            return QAccessible::queryAccessibleInterface(tk::widgetOf(c));
+        };
+        QAccessibleInterface* preview = iface(f.Picture1);
+        QAccessibleInterface* sample = iface(f.Text1);
+        QCOMPARE(preview->text(QAccessible::Description), QStringLiteral("#0000FF"));
+        QCOMPARE(sample->text(QAccessible::Description),
+                 tk::widgetOf(f.Text1)->palette().color(QPalette::Base).name().toUpper());
+        for (int k = 0; k < 64; ++k)
+            QVERIFY(iface(f.PictureColor(k))->state().checkable &&
+                    !iface(f.PictureColor(k))->state().checked);
+        descriptions.clear();
+        for (int k : {22, 17}) {
+            iface(f.PictureColor(k))
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
+            QTRY_COMPARE(f.Picture1.backColor(), f.PictureColor(k).backColor());
+        }
+        for (int k = 0; k < 64; ++k)
+            QCOMPARE(iface(f.PictureColor(k))->state().checked, k == 17);
+        QCOMPARE(preview->text(QAccessible::Description), QStringLiteral("#FF0000"));
+        QCOMPARE(sample->text(QAccessible::Description), QStringLiteral("#FF0000"));
+        // The preview was blue already: no word of a change that did not happen.
+        QCOMPARE(descriptions,
+                 (QStringList{"Sample #0000FF", "Preview #FF0000", "Sample #FF0000"}));
+    }
+
+    // Narrowed, the dialog shows no preview, and the arrow that narrowed it can do no more.
+    void narrowedDialogHidesThePreview() {
+        ShownForm s;
+        DialogOwner owner(*s.form);
+        s.form->mnuPaletColor.trigger();
+        settle();
+        Form2& f = *owner.form2();
+        QAccessibleInterface* preview =
+            QAccessible::queryAccessibleInterface(tk::widgetOf(f.Picture1));
+        QAccessibleInterface* arrow = QAccessible::queryAccessibleInterface(tk::widgetOf(f.Label1));
+        QVERIFY(!preview->state().invisible && !preview->state().offscreen);
+        QVERIFY(!arrow->state().disabled);
+        f.Label1.onClick();
+        settle();
+        QVERIFY(preview->state().invisible);
+        QVERIFY(preview->state().offscreen);
+        QVERIFY(arrow->state().disabled);
+        QVERIFY(!arrow->state().invisible);
+        // What a click does is unchanged: it still narrows to the same width.
+        const float narrow = f.window.outerWidth();
+        arrow->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        settle();
+        QCOMPARE(f.window.outerWidth(), narrow);
+        QVERIFY(!QAccessible::queryAccessibleInterface(tk::widgetOf(f.Text1))->state().invisible);
     }
 
     void bottomToolbarButtonsAreNamed() {

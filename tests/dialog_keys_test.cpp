@@ -147,7 +147,7 @@ class DialogKeysTest : public QObject {
         QAccessibleInterface* iface =
             QAccessible::queryAccessibleInterface(tk::widgetOf(f.PictureColor(swatch)));
         QCOMPARE(iface->text(QAccessible::Name), name);
-        QCOMPARE(iface->role(), QAccessible::Button);
+        QCOMPARE(iface->role(), QAccessible::RadioButton);
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(f.Picture1.backColor(), f.PictureColor(swatch).backColor());
         // The preview is a picture, not a button; it and the sample are named for what they are.
@@ -204,6 +204,12 @@ class DialogKeysTest : public QObject {
             if (a->text() == "Sample Co&lor...")
                 command = a;
         QVERIFY(command);
+        // Opened from the keyboard, it starts on its first item that can be chosen.
+        QAction* first = nullptr;
+        for (QAction* a : menu->actions())
+            if (!first && !a->isSeparator() && a->isEnabled() && a->isVisible())
+                first = a;
+        QTRY_COMPARE(menu->activeAction(), first);
         // The editing commands stay.
         QVERIFY(menu->actions().size() > 4);
         menu->close();

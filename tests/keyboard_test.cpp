@@ -4,8 +4,14 @@
 
 #include "strip_fixture.h"
 
+#include "toolkit/widgets/desktop_modal_host.h"
+#include "toolkit/widgets/qt_menu.h"
+
 #include <QApplication>
+#include <QMenu>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -175,6 +181,67 @@ class KeyboardTest : public QObject {
         settle();
         QCOMPARE(s.visibleFrame(), -1);
         QVERIFY(!s.form->Picture1.showsFocus());
+    }
+
+    // Hidden from the View menu, the strip gives up the focus and takes no keys; shown again it
+    // is a tab stop again.
+    void hiddenStripTakesNoKeys() {
+        KeyedForm s;
+        s.play("Tab");
+        QVERIFY(s.pane()->hasFocus());
+        s.form->mnuHideToolbar.trigger();
+        QVERIFY(!s.pane()->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), tk::widgetOf(s.form->window));
+        QVERIFY(!s.form->Picture1.showsFocus());
+        s.play("Space Enter Tab Space");
+        key(s, Qt::Key_Menu);
+        settle();
+        QVERIFY(s.modal.messages.empty());
+        QVERIFY(s.modal.popups.empty());
+        QVERIFY(!s.pane()->hasFocus());
+        s.form->mnuHideToolbar.trigger();
+        settle();
+        s.play("Tab");
+        QVERIFY(s.pane()->hasFocus());
+        QCOMPARE(s.focusName(), QStringLiteral("Image4"));
+        s.play("Space");
+        QCOMPARE(s.modal.messages.size(), std::size_t(1));
+    }
+
+    // The desktop's own popup, opened from the keyboard, starts on its first item; opened by the
+    // pointer it starts on none, as a stock menu does.
+    void realPopupStartsOnItsFirstItemFromTheKeyboard_data() {
+        QTest::addColumn<bool>("fromKeyboard");
+        QTest::newRow("keyboard") << true;
+        QTest::newRow("pointer") << false;
+    }
+    void realPopupStartsOnItsFirstItemFromTheKeyboard() {
+        QFETCH(bool, fromKeyboard);
+        KeyedForm s;
+        tk::DesktopModalHost desktop;
+        tk::Application::instance().setModalHost(&desktop);
+        QMenu* menu = tk::qmenuOf(s.form->mnuEditToolbar1);
+        QString active = "(not looked at)";
+        // Looks once the menu's own loop runs and has handled what was posted before it.
+        std::function<void()> look = [&] {
+            if (!menu->isVisible()) {
+                QTimer::singleShot(10, menu, look);
+                return;
+            }
+            QTimer::singleShot(50, menu, [&] {
+                active = menu->activeAction() ? menu->activeAction()->text() : QString();
+                menu->close();
+            });
+        };
+        QTimer::singleShot(0, look);
+        if (fromKeyboard) {
+            s.play("Tab");
+            key(s, Qt::Key_F10, Qt::ShiftModifier);
+        } else {
+            s.form->mnuEditToolbar1.popup();
+        }
+        tk::Application::instance().setModalHost(&s.modal);
+        QCOMPARE(active, fromKeyboard ? QStringLiteral("&Customize Toolbar") : QString());
     }
 
     // A press whose key never comes up, because the focus went elsewhere, clicks nothing.

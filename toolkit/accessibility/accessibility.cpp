@@ -8,6 +8,7 @@
 #include "toolkit/widgets/qt_controls.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QWidget>
 
 namespace tk {
@@ -17,6 +18,9 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
         return new PaneAccessible(static_cast<QWidget*>(object), *pane);
     if (auto* pressable = dynamic_cast<PressableWidget*>(object))
         return new ControlAccessible(static_cast<QWidget*>(object), *pressable);
+    // A dialog window is a dialog, not a plain panel, so that it is announced as one.
+    if (isDialogWindow(object))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
     return textFieldAccessibleFor(object);
 }
 

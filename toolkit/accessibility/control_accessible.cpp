@@ -15,7 +15,28 @@ ControlAccessible::ControlAccessible(QWidget* widget, PressableWidget& pressable
 
 // Asked each time: whether it stands for a button is settled after the widget is made.
 QAccessible::Role ControlAccessible::role() const {
-    return pressable_.actsAsButton() ? QAccessible::Button : QAccessibleWidget::role();
+    if (!pressable_.actsAsButton())
+        return QAccessibleWidget::role();
+    // One of a group of which one is chosen is a radio button, so that choosing it is heard.
+    return pressable_.chosen() ? QAccessible::RadioButton : QAccessible::Button;
+}
+
+QAccessible::State ControlAccessible::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    if (pressable_.actsAsButton() && !pressable_.available())
+        s.disabled = true;
+    if (const std::optional<bool> chosen = pressable_.chosen()) {
+        s.checkable = true;
+        s.checked = *chosen;
+    }
+    // Wholly outside its window, as the preview of a narrowed dialog is, nobody can see it.
+    const QWidget* w = widget();
+    const QRect inWindow(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    if (!w->window()->rect().intersects(inWindow)) {
+        s.invisible = true;
+        s.offscreen = true;
+    }
+    return s;
 }
 
 QStringList ControlAccessible::actionNames() const {

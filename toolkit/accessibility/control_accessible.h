@@ -14,6 +14,7 @@ class ControlAccessible : public QAccessibleWidget {
     ControlAccessible(QWidget* widget, PressableWidget& pressable);
 
     QAccessible::Role role() const override;
+    QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
 

@@ -76,6 +76,14 @@ QAccessibleInterface* PaneAccessible::childAt(int x, int y) const {
     return nullptr;
 }
 
+// While an icon shows the focus, the icon holds it for assistive technology, not the pane.
+QAccessible::State PaneAccessible::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    if (focusChild())
+        s.focused = false;
+    return s;
+}
+
 QAccessibleInterface* PaneAccessible::focusChild() const {
     const PaneKeyboard& keyboard = keyboardOf(pane_);
     if (!widget()->hasFocus() || !keyboard.showsFocus())

@@ -25,6 +25,7 @@ class PaneAccessible : public QAccessibleWidget, public PaneListener {
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
+    QAccessible::State state() const override;
 
     QAccessibleInterface* interfaceOf(Element& element) const;
     // Compares the elements with what was last announced and sends an event for each change. The

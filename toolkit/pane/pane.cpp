@@ -243,7 +243,9 @@ struct PicturePane::Impl : QWidget {
         for (std::size_t j = image.index_ + 1; j < elements.size(); ++j) {
             const Element& behind = *elements[j];
             const QRect& bounds = records[j].bounds;
-            if (!behind.visible() || !bounds.intersects(rect))
+            const bool overlaps = bounds.left() <= rect.right() && bounds.right() >= rect.left() &&
+                                  bounds.top() <= rect.bottom() && bounds.bottom() >= rect.top();
+            if (!overlaps || !behind.visible())
                 continue;
             if (behind.kind() != Element::Kind::Frame ||
                 !bounds.adjusted(1, 1, -1, -1).contains(rect))
@@ -272,15 +274,17 @@ struct PicturePane::Impl : QWidget {
                                target && target->devType() == QInternal::Image
                                    ? static_cast<const QImage*>(target)->format()
                                    : QImage::Format_Invalid};
-        painter.fillRect(rect(), state.face);
         const QRect& box = event->rect();
+        // A region of one rectangle is its bounding box, which the test below has already asked.
+        const bool oneRect = event->region().rectCount() == 1;
+        painter.fillRect(rect(), state.face);
         const auto& elements = pane.elements();
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
             const Element& element = **it;
             const QRect& bounds = boundsAt(element);
             const bool nearby = bounds.left() <= box.right() && bounds.right() >= box.left() &&
                                 bounds.top() <= box.bottom() && bounds.bottom() >= box.top();
-            if (element.visible() && nearby && event->region().intersects(bounds)) {
+            if (element.visible() && nearby && (oneRect || event->region().intersects(bounds))) {
                 ElementPainter paint{*this, painter, state, bounds};
                 element.paint(paint);
             }
@@ -581,7 +585,12 @@ bool PicturePane::visible() const {
 }
 
 void PicturePane::setVisible(bool visible) {
+    const bool hadFocus = impl_->hasFocus();
     impl_->setVisible(visible);
+    // Qt passes the focus of a hidden widget only to another tab stop; with none left in the
+    // window the hidden strip would go on taking the keys. The window itself takes it then.
+    if (!visible && hadFocus && impl_->hasFocus())
+        impl_->window()->setFocus(Qt::OtherFocusReason);
 }
 
 Element* PicturePane::elementAt(int x, int y) const {

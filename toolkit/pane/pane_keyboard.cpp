@@ -55,16 +55,20 @@ bool PaneKeyboard::handle(QEvent* event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool byKeyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                                 reason == Qt::ShortcutFocusReason;
-        if (byKeyboard || restore_)
-            show(focusIcon());
+        if (byKeyboard || restore_) {
+            show(focusIcon(), false);
+            announceLater();
+        }
         restore_ = false;
         return false;
     }
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         releaseHeld(false);
-        restore_ =
-            shown_ && (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason);
+        // A submenu opening takes the focus from the pane a second time, with nothing shown.
+        restore_ = (shown_ || restore_) &&
+                   (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+                    reason == Qt::MenuBarFocusReason);
         hide();
         return false;
     }
@@ -177,7 +181,7 @@ void PaneKeyboard::move(int step, bool toEnd) {
     show(icons[static_cast<std::size_t>(index)]);
 }
 
-void PaneKeyboard::show(Image* icon) {
+void PaneKeyboard::show(Image* icon, bool announce) {
     if (!icon || icon == shown_)
         return;
     releaseHeld(false);
@@ -186,8 +190,23 @@ void PaneKeyboard::show(Image* icon) {
     shown_ = icon;
     last_ = icon;
     fire(icon->events.gotFocus);
-    if (PaneListener* listener = listenerOf(pane_))
-        listener->focusMoved(*icon);
+    if (announce)
+        if (PaneListener* listener = listenerOf(pane_))
+            listener->focusMoved(*icon);
+}
+
+void PaneKeyboard::announceLater() {
+    // Qt tells assistive technology that the pane took the focus only after the pane's FocusIn,
+    // and the last word is what a screen reader follows: the icon's comes after Qt's.
+    QMetaObject::invokeMethod(
+        &widget_,
+        [this] {
+            if (!shown_ || !widget_.hasFocus())
+                return;
+            if (PaneListener* listener = listenerOf(pane_))
+                listener->focusMoved(*shown_);
+        },
+        Qt::QueuedConnection);
 }
 
 void PaneKeyboard::leaveHiddenIcon() {

@@ -37,7 +37,8 @@ class PaneKeyboard {
   private:
     bool keyPress(QKeyEvent* event);
     bool keyRelease(QKeyEvent* event);
-    void show(Image* icon);
+    void show(Image* icon, bool announce = true);
+    void announceLater();
     void hide();
     void move(int step, bool toEnd);
     void releaseHeld(bool click);

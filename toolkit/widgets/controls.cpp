@@ -5,7 +5,9 @@
 #include "toolkit/platform/qt_bridge.h"
 #include "toolkit/platform/session.h"
 #include "toolkit/widgets/qt_controls.h"
+#include "toolkit/widgets/qt_menu.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -25,6 +27,7 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace tk {
 
@@ -74,7 +77,10 @@ template <typename Base> class Clickable : public Base {
 
     void setButtonLike(bool buttonLike) { buttonLike_ = buttonLike; }
     bool buttonLike() const { return buttonLike_; }
-    void click() { fire(click_); }
+    void click() {
+        clicking();
+        fire(click_);
+    }
 
   protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -88,7 +94,7 @@ template <typename Base> class Clickable : public Base {
                            this->rect().contains(event->position().toPoint());
         pressed_ = false;
         if (click)
-            fire(click_);
+            this->click();
     }
     // As a button does: the click comes when the key comes up; a held key's repeats do nothing.
     void keyPressEvent(QKeyEvent* event) override {
@@ -101,12 +107,15 @@ template <typename Base> class Clickable : public Base {
         if (!buttonLike_ || !isPlainPressKey(event))
             return Base::keyReleaseEvent(event);
         if (heldKey_.release(*event))
-            fire(click_);
+            click();
     }
     void focusOutEvent(QFocusEvent* event) override {
         heldKey_.drop();
         Base::focusOutEvent(event);
     }
+
+    // Just before the control's Click runs, however it was clicked.
+    virtual void clicking() {}
 
   private:
     std::function<void()>& click_;
@@ -277,6 +286,8 @@ class TextWidget : public Clickable<QLineEdit> {
             QAction* command = menu->addAction(commandCaption);
             connect(command, &QAction::triggered, this, [this] { fire(command_); });
         }
+        if (event->reason() == QContextMenuEvent::Keyboard)
+            selectFirstItemOnceShown(*menu);
         menu->popup(event->globalPos());
     }
 
@@ -295,8 +306,29 @@ class PictureWidget : public Clickable<QFrame>, public PressableWidget {
     }
     bool actsAsButton() const override { return buttonLike(); }
     void press() override { click(); }
+    std::optional<bool> chosen() const override { return chosen_; }
+
+    // One of a group of which the last clicked is the chosen one.
+    void joinGroup(std::function<void(PictureWidget&)> chose) {
+        chose_ = std::move(chose);
+        chosen_ = false;
+    }
+    void setChosen(bool chosen) {
+        if (!chosen_ || *chosen_ == chosen)
+            return;
+        chosen_ = chosen;
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 
   protected:
+    void clicking() override {
+        if (chose_)
+            chose_(*this);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), resolveColour(backColor_, palette()));
@@ -306,6 +338,8 @@ class PictureWidget : public Clickable<QFrame>, public PressableWidget {
 
   private:
     const Colour& backColor_;
+    std::optional<bool> chosen_;
+    std::function<void(PictureWidget&)> chose_;
 };
 
 // Picture boxes as one tab stop: the focus roves over them with the arrow keys, row by row.
@@ -317,6 +351,11 @@ class GridKeys : public QObject {
             cells_.emplace_back(cell);
             cell->setFocusPolicy(Qt::NoFocus);
             cell->installEventFilter(this);
+            static_cast<PictureWidget*>(cell)->joinGroup([this](PictureWidget& chosen) {
+                for (const QPointer<QWidget>& other : cells_)
+                    if (other)
+                        static_cast<PictureWidget*>(other.data())->setChosen(other == &chosen);
+            });
         }
         cells.front()->setFocusPolicy(Qt::TabFocus);
     }
@@ -377,6 +416,15 @@ class GridKeys : public QObject {
     int columns_;
 };
 
+// What assistive technology reads of the colour a control shows: #RRGGBB, system colours as the
+// theme gives them now. Setting it tells assistive technology of the change.
+void describeColour(QWidget* widget, Colour colour) {
+    if (!widget)
+        return;
+    const QString hex = resolveColour(colour, widget->palette()).name(QColor::HexRgb).toUpper();
+    widget->setAccessibleDescription(hex);
+}
+
 template <typename W> W* as(const std::unique_ptr<Control::Impl>& impl) {
     return static_cast<W*>(impl->widget.data());
 }
@@ -393,6 +441,16 @@ class LabelWidget : public Clickable<QLabel>, public PressableWidget {
         : Clickable<QLabel>(click, caption) {}
     bool actsAsButton() const override { return buttonLike(); }
     void press() override { click(); }
+    bool available() const override { return available_; }
+    void setAvailable(bool available) {
+        if (available_ == available)
+            return;
+        available_ = available;
+        QAccessible::State changed;
+        changed.disabled = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 
   protected:
     void paintEvent(QPaintEvent* event) override {
@@ -400,6 +458,9 @@ class LabelWidget : public Clickable<QLabel>, public PressableWidget {
         QPainter painter(this);
         drawFocus(*this, painter);
     }
+
+  private:
+    bool available_ = true;
 };
 
 // Control
@@ -522,6 +583,13 @@ void TextBox::setBackColor(Colour colour) {
     backColor_ = colour;
     if (auto* edit = as<TextWidget>(impl_))
         edit->follow();
+    if (describesColour_)
+        tk::describeColour(impl_->widget, backColor_);
+}
+
+void TextBox::describeColour() {
+    describesColour_ = true;
+    tk::describeColour(impl_->widget, backColor_);
 }
 
 std::string TextBox::fontName() const {
@@ -576,6 +644,13 @@ void PictureBox::setBackColor(Colour colour) {
     backColor_ = colour;
     if (impl_->widget)
         impl_->widget->update();
+    if (describesColour_)
+        tk::describeColour(impl_->widget, backColor_);
+}
+
+void PictureBox::describeColour() {
+    describesColour_ = true;
+    tk::describeColour(impl_->widget, backColor_);
 }
 
 // TextLabel
@@ -591,6 +666,11 @@ TextLabel::TextLabel(Container& parent, std::string_view caption, Placement plac
 std::string TextLabel::caption() const {
     auto* label = as<QLabel>(impl_);
     return label ? label->text().toStdString() : std::string();
+}
+
+void TextLabel::setAvailable(bool available) {
+    if (auto* label = as<LabelWidget>(impl_))
+        label->setAvailable(available);
 }
 
 void TextLabel::setTabStop(bool tabStop) {

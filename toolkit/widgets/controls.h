@@ -89,6 +89,8 @@ class TextBox : public Control {
     void setFontSize(double points);
     bool fontBold() const;
     void setFontBold(bool bold);
+    // Assistive technology reads the box's background as #RRGGBB, and hears when it changes.
+    void describeColour();
     // A left click in the box.
     std::function<void()> onClick;
     // An entry of the box's context menu (the right button, the Menu key or Shift+F10) below the
@@ -98,6 +100,7 @@ class TextBox : public Control {
 
   private:
     Colour backColor_ = SysColour::WindowBackground;
+    bool describesColour_ = false;
 };
 
 // A box with a single sunken border, filled with its background colour.
@@ -106,15 +109,19 @@ class PictureBox : public Control {
     PictureBox(Container& parent, Placement placement, Colour backColor = SysColour::ButtonFace);
     Colour backColor() const { return backColor_; }
     void setBackColor(Colour colour);
+    // Assistive technology reads the box's colour as #RRGGBB, and hears when it changes.
+    void describeColour();
     std::function<void()> onClick;
 
   private:
     Colour backColor_;
+    bool describesColour_ = false;
 };
 
 // Picture boxes that act as one control for the keyboard, each a button for assistive technology:
 // a single tab stop, the arrow keys moving the focus between them in rows of `columns`, Space or
 // Enter clicking the focused one as the left button does. The focus is drawn inside the border.
+// The box clicked last is the chosen one, checked for assistive technology.
 void groupAsGrid(const std::vector<PictureBox*>& boxes, int columns);
 
 // Static text that wraps at its width and can be clicked.
@@ -125,6 +132,8 @@ class TextLabel : public Control {
     std::function<void()> onClick;
     // A tab stop is a button for the keyboard and assistive technology: Space or Enter click it.
     void setTabStop(bool tabStop);
+    // A tab stop whose click can do nothing more is reported unavailable; it is still clicked.
+    void setAvailable(bool available);
 };
 
 // The desktop's colour picker as a component of a window; it draws nothing on the window.

@@ -88,7 +88,7 @@ std::optional<Colour> DesktopModalHost::pickColour(Colour initial, const std::st
 namespace {
 
 // Both ways of showing the strip's popup, at the pointer or from the keyboard, behave alike.
-void showPopup(Menu& menu, QPoint at) {
+void showPopup(Menu& menu, QPoint at, bool fromKeyboard) {
     QMenu* qmenu = qmenuOf(menu);
     qmenu->setDefaultAction(nullptr);
     const PopupButtons leftOrRight(*qmenu);
@@ -99,17 +99,19 @@ void showPopup(Menu& menu, QPoint at) {
         qmenu->winId();
         qmenu->windowHandle()->setTransientParent(anchor->windowHandle());
     }
+    if (fromKeyboard)
+        selectFirstItemOnceShown(*qmenu);
     qmenu->exec(at);
 }
 
 } // namespace
 
 void DesktopModalHost::popupMenu(Menu& menu) {
-    showPopup(menu, QCursor::pos());
+    showPopup(menu, QCursor::pos(), false);
 }
 
 void DesktopModalHost::popupMenuAt(Menu& menu, ScreenPoint at) {
-    showPopup(menu, QPoint(at.x, at.y));
+    showPopup(menu, QPoint(at.x, at.y), true);
 }
 
 } // namespace tk

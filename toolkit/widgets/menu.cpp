@@ -5,6 +5,8 @@
 #include "toolkit/platform/session.h"
 #include "toolkit/widgets/qt_menu.h"
 
+#include <QTimer>
+
 namespace tk {
 
 MenuItem::MenuItem(std::string name, std::string_view caption)
@@ -110,6 +112,19 @@ void Menu::popup() {
 
 void Menu::popup(ScreenPoint at) {
     Session::current()->modal().popupMenuAt(*this, at);
+}
+
+void selectFirstItemOnceShown(QMenu& menu) {
+    // Showing a menu clears its active item, so the choice waits for the menu's own loop.
+    QTimer::singleShot(0, &menu, [menu = &menu] {
+        if (!menu->isVisible() || menu->activeAction())
+            return;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator() && action->isVisible() && action->isEnabled()) {
+                menu->setActiveAction(action);
+                return;
+            }
+    });
 }
 
 QMenu* qmenuOf(Menu& menu) {

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 namespace tk {
 
 // A widget can go before its control when its owner's widget is destroyed first; hence QPointer.
@@ -26,10 +28,17 @@ class PressableWidget {
   public:
     virtual bool actsAsButton() const = 0;
     virtual void press() = 0;
+    // Whether a press would still do anything.
+    virtual bool available() const { return true; }
+    // Of a group in which one is chosen, whether this one is; nothing outside such a group.
+    virtual std::optional<bool> chosen() const { return std::nullopt; }
 
   protected:
     ~PressableWidget() = default;
 };
+
+// The top-level widget of a dialog Window.
+bool isDialogWindow(const QObject* object);
 
 QWidget* widgetOf(Window& window);
 QWidget* widgetOf(Control& control);

@@ -27,6 +27,9 @@ struct Menu::MenuImpl {
 };
 
 QMenu* qmenuOf(Menu& menu);
+// A popup opened from the keyboard starts on its first item, as the desktop's menus do, so that
+// the arrow keys and a screen reader start there; call just before it is shown.
+void selectFirstItemOnceShown(QMenu& menu);
 QAction* qactionOf(MenuItem& item);
 
 } // namespace tk

@@ -213,6 +213,10 @@ void runLater(std::function<void()> work) {
     QTimer::singleShot(0, qApp, [work = std::move(work)] { work(); });
 }
 
+bool isDialogWindow(const QObject* object) {
+    return dynamic_cast<const DialogWidget*>(object) != nullptr;
+}
+
 QWidget* widgetOf(Window& window) {
     return window.impl().widget;
 }
