@@ -9,11 +9,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionToolBar>
@@ -106,6 +108,8 @@ struct MainWindow::Impl : QMainWindow {
     bool loaded = false;
     bool unloaded = false;
     bool centred = false;
+    bool closing = false;
+    bool forSession = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == documents->viewport() && event->type() == QEvent::MouseMove &&
@@ -153,6 +157,7 @@ struct MainWindow::Impl : QMainWindow {
     }
 
     void closeEvent(QCloseEvent* event) override {
+        const QScopedValueRollback inClose(closing, true);
         // Owned windows go first, so that what they save on closing is not lost.
         const auto windows = owned;
         for (OwnedWindow* w : windows)
@@ -253,6 +258,19 @@ void MainWindow::show() {
 
 void MainWindow::close() {
     impl_->close();
+}
+
+void MainWindow::closeForSession() {
+    impl_->forSession = true;
+    impl_->close();
+}
+
+bool MainWindow::isClosing() const {
+    return impl_->closing;
+}
+
+bool MainWindow::closingByUser() const {
+    return !impl_->forSession && !qApp->isSavingSession();
 }
 
 void MainWindow::commitData() {
