@@ -5,6 +5,7 @@
 #include "toolkit/platform/picture_list.h"
 #include "toolkit/platform/qt_bridge.h"
 #include "toolkit/widgets/crisp_icon_engine.h"
+#include "toolkit/widgets/latin_access_keys.h"
 #include "toolkit/widgets/qt_menu.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ struct MainWindow::Impl : QMainWindow {
         documents->viewport()->installEventFilter(this);
         setCentralWidget(central);
         menuBar()->setNativeMenuBar(false);
+        answerLatinAccessKeys(*menuBar());
     }
 
     MainWindow& window;
