@@ -132,17 +132,22 @@ void Form2::Form2_Load() {
 }
 
 void Form2::Form2_Unload() {
-    writeSettings();
+    auto store = std::make_shared<SettingsStore>();
+    writeSettings(*store);
+    // Closing with the main window, a failed save joins the main window's own question.
+    if (!store->save() && main_.window.isClosing())
+        main_.saveAgainAtClose(std::move(store));
 }
 
 // The end of the desktop session keeps exactly what a close would, and the dialog stays open.
 void Form2::Form2_CommitData() {
-    writeSettings();
+    SettingsStore store;
+    writeSettings(store);
+    store.save();
 }
 
-void Form2::writeSettings() {
+void Form2::writeSettings(SettingsStore& store) {
     // The bold flag is only ever read.
-    SettingsStore store;
     writeColour(store, PreviewColourRow, stored(Picture1.backColor()));
     writeColour(store, SampleColourRow, stored(Text1.backColor()));
     writeFontName(store, SampleNameRow, Text1.fontName());

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+class SettingsStore;
+
 class MDIForm1;
 
 // The palette dialog: 64 swatches colour the preview, the sample text and the highlight frames of
@@ -43,7 +45,7 @@ class Form2 {
     void Form2_Load();
     void Form2_Unload();
     void Form2_CommitData();
-    void writeSettings();
+    void writeSettings(SettingsStore& store);
     void PictureColor_Click(int index);
     void Text1_Click();
     void Command1_Click();

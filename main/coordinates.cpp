@@ -1,43 +1,44 @@
 // SPDX-License-Identifier: MIT
 #include "main/coordinates.h"
 
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// The tables that name coordinates are checked against their elements' kinds while compiling;
+// any other caller asking for a coordinate an element lacks gets an exception, not a wrong value.
+[[noreturn]] void noSuchCoordinate(const tk::Element& element) {
+    throw std::invalid_argument(element.name() + " has no such horizontal coordinate");
+}
+
+} // namespace
+
 float coordinateOf(const tk::Element& element, Property which) {
-    using K = tk::Element::Kind;
-    switch (element.kind()) {
-    case K::Image:
-        return static_cast<const tk::Image&>(element).left();
-    case K::Outline:
-    case K::Frame:
-        return static_cast<const tk::Shape&>(element).left();
-    case K::Line: {
-        const auto& line = static_cast<const tk::Line&>(element);
-        return which == Property::X2 ? line.x2() : line.x1();
+    switch (which) {
+    case Property::Left:
+        return dynamic_cast<const tk::Box&>(element).left();
+    case Property::X1:
+        return dynamic_cast<const tk::Line&>(element).x1();
+    case Property::X2:
+        return dynamic_cast<const tk::Line&>(element).x2();
+    default:
+        noSuchCoordinate(element);
     }
-    case K::Label:
-        return static_cast<const tk::Label&>(element).left();
-    }
-    return 0;
 }
 
 void setCoordinate(tk::Element& element, Property which, float value) {
-    using K = tk::Element::Kind;
-    switch (element.kind()) {
-    case K::Image:
-        static_cast<tk::Image&>(element).setLeft(value);
+    switch (which) {
+    case Property::Left:
+        dynamic_cast<tk::Box&>(element).setLeft(value);
         break;
-    case K::Outline:
-    case K::Frame:
-        static_cast<tk::Shape&>(element).setLeft(value);
+    case Property::X1:
+        dynamic_cast<tk::Line&>(element).setX1(value);
         break;
-    case K::Line: {
-        auto& line = static_cast<tk::Line&>(element);
-        if (which == Property::X2)
-            line.setX2(value);
-        else
-            line.setX1(value);
+    case Property::X2:
+        dynamic_cast<tk::Line&>(element).setX2(value);
         break;
-    }
-    case K::Label: // never moves
-        break;
+    default:
+        noSuchCoordinate(element);
     }
 }

@@ -8,7 +8,11 @@
 #include "toolkit/widgets/menu.h"
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
+
+class SettingsStore;
 
 // The main window: the hand-built strip along the top, the menu tree with the strip's popup, and
 // the standard toolbar along the bottom. The dialogs hook their handlers into the items and events
@@ -64,11 +68,16 @@ class MDIForm1 {
     // The About box's text, built afresh each time.
     static std::string aboutText();
 
+    // A save that failed in a window closed with this one, offered again with this window's own
+    // when the user closes it. Only while the window is closing.
+    void saveAgainAtClose(std::shared_ptr<SettingsStore> store);
+
   private:
     void MDIForm1_Load();
     void MDIForm1_Unload();
     void MDIForm1_CommitData();
-    void writePositions();
+    void writePositions(SettingsStore& store);
+    void offerToSaveAgain();
     void MDIForm1_MouseMove();
     void Picture1_MouseDown(int button);
     void Picture1_ContextMenu(tk::ScreenPoint at);
@@ -84,4 +93,5 @@ class MDIForm1 {
     void applyLayout(bool removed);
 
     const std::array<tk::Shape*, FrameCount> shape5_; // by index: hover handlers run on every move
+    std::vector<std::shared_ptr<SettingsStore>> unsaved_; // failed saves of the close under way
 };

@@ -4,6 +4,9 @@
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
 #include "settings/text_forms.h"
+#include "toolkit/application.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -35,21 +38,64 @@ void MDIForm1::MDIForm1_Load() {
 }
 
 void MDIForm1::MDIForm1_Unload() {
-    writePositions();
+    auto store = std::make_shared<SettingsStore>();
+    writePositions(*store);
+    if (!store->save())
+        saveAgainAtClose(std::move(store));
+    offerToSaveAgain();
 }
 
 // The end of the desktop session keeps exactly what a close would.
 void MDIForm1::MDIForm1_CommitData() {
-    writePositions();
+    SettingsStore store;
+    writePositions(store);
+    store.save();
 }
 
-// All 22 rows, always; a failed save is reported by the store and never holds up the close.
-void MDIForm1::writePositions() {
-    SettingsStore store;
+// All 22 rows, always.
+void MDIForm1::writePositions(SettingsStore& store) {
     for (std::size_t i = 0; i < StoredRows.size(); ++i) {
         const KeyRow& row = stripRows()[i];
         const tk::Element& element = strip_[StoredRows[i]];
         writePosition(store, row, coordinateOf(element, row.property));
     }
-    store.save();
+}
+
+void MDIForm1::saveAgainAtClose(std::shared_ptr<SettingsStore> store) {
+    if (window.isClosing())
+        unsaved_.push_back(std::move(store));
+}
+
+namespace {
+
+std::string notSavedText(const std::vector<std::shared_ptr<SettingsStore>>& unsaved) {
+    std::vector<std::string> reasons;
+    for (const auto& store : unsaved) {
+        const std::string file = store->filePath();
+        std::string reason = (file.empty() ? "" : " to " + file) + ": " + store->failure();
+        if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end())
+            reasons.push_back(std::move(reason));
+    }
+    std::string text;
+    for (const std::string& reason : reasons)
+        text += (text.empty() ? "" : "\n") + ("The settings could not be saved" + reason + ".");
+    return text;
+}
+
+} // namespace
+
+// The user who closes the window is told that the positions were not kept, and may put the cause
+// right and try again; the session's closes have no one to ask, and the store's line on stderr
+// says it. The window closes either way.
+void MDIForm1::offerToSaveAgain() {
+    while (!unsaved_.empty() && window.closingByUser()) {
+        const std::size_t choice =
+            tk::Application::instance().ask(notSavedText(unsaved_), tk::MsgBoxStyle::Exclamation,
+                                            {"&Try Again", "&Close Without Saving"});
+        if (choice != 0 || !window.closingByUser())
+            break;
+        std::erase_if(unsaved_,
+                      [](const std::shared_ptr<SettingsStore>& store) { return store->save(); });
+    }
+    unsaved_.clear();
 }

@@ -68,6 +68,7 @@ class SettingsStore::Backend {
     bool save();
 
     const std::string path;
+    std::string failure; // why the last save failed, in the words of its line
 
   private:
     // The file as it is on disk now. A damaged one is kept aside, and `file` is what could be
@@ -195,7 +196,9 @@ bool SettingsStore::Backend::save() {
         return true;
     }
     writtenSinceTry_ = false;
+    failure.clear();
     if (path.empty()) {
+        failure = noFile_;
         reportLine("settings: not saved: " + noFile_);
         return false;
     }
@@ -206,6 +209,7 @@ bool SettingsStore::Backend::save() {
         return true;
     }
     const auto failed = [this](const std::string& reason) {
+        failure = reason;
         reportLine(path + ": cannot save settings: " + reason);
         return false;
     };
@@ -312,8 +316,12 @@ void SettingsStore::write(std::string_view application, std::string_view section
 
 bool SettingsStore::save() {
     bool ok = true;
+    failure_.clear();
     for (auto& [name, backend] : backends_) {
-        ok = backend->save() && ok;
+        if (!backend->save()) {
+            ok = false;
+            failure_ += (failure_.empty() ? "" : "; ") + backend->failure;
+        }
     }
     return ok;
 }

@@ -42,8 +42,11 @@ class SettingsStore {
     void write(std::string_view application, std::string_view section, std::string_view key,
                std::string_view text);
 
-    // Writes everything written so far; on failure says why on stderr and returns false.
+    // Writes everything written so far; on failure says why on stderr and returns false. A failed
+    // save keeps what it could not write, for the next save to try again.
     bool save();
+    // Why the last save failed, as its line on stderr gives the reason; empty after a success.
+    const std::string& failure() const { return failure_; }
 
     // The file of the application title.
     std::string filePath() const;
@@ -54,5 +57,6 @@ class SettingsStore {
     Backend& backend(std::string_view application);
 
     std::string file_;
+    std::string failure_;
     std::map<std::string, std::unique_ptr<Backend>, std::less<>> backends_;
 };

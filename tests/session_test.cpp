@@ -7,6 +7,9 @@
 #include "strip_fixture.h"
 #include "toolkit/widgets/qt_controls.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <csignal>
@@ -102,6 +105,110 @@ class SessionTest : public QObject {
         QVERIFY(boxShown);
         QVERIFY(!s.form->window.isOpen());
         QCOMPARE(s.stored("ImageToolbar/MainLeft4"), "-210");
+    }
+
+    // A save that fails as the user closes the main window is put to the user, in one box with
+    // the palette dialog's when that closes with it: try again, or close without saving.
+    void aFailedSaveAtTheUsersCloseAsks_data() {
+        QTest::addColumn<bool>("withForm2");
+        QTest::addColumn<QList<int>>("answers"); // 0 Try Again, 1 Close Without Saving
+        QTest::addColumn<bool>("putRight");      // the cause is put right while the box shows
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("keys"); // in the file afterwards
+        QTest::newRow("close without saving") << false << QList<int>{1} << false << 1 << 0;
+        QTest::newRow("Escape closes without saving") << false << QList<int>{} << false << 1 << 0;
+        QTest::newRow("try again once the cause is put right")
+            << false << QList<int>{0} << true << 1 << 22;
+        QTest::newRow("try again while it still fails")
+            << false << QList<int>{0, 0, 1} << false << 3 << 0;
+        QTest::newRow("the palette dialog's save in the same box")
+            << true << QList<int>{0} << true << 1 << 26;
+    }
+    void aFailedSaveAtTheUsersCloseAsks() {
+        QFETCH(bool, withForm2);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, putRight);
+        QFETCH(int, questions);
+        QFETCH(int, keys);
+        Session s(withForm2);
+        const QString folder = s.config.path() + "/Tessavine";
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        for (int answer : answers)
+            s.modal.answers.push_back(std::size_t(answer));
+        s.modal.whileQuestionShown = [&] {
+            if (putRight)
+                QFile::remove(folder);
+        };
+        s.form->window.close();
+
+        QVERIFY(!s.form->window.isOpen());
+        QCOMPARE(int(s.modal.questions.size()), questions);
+        const QString why = "The settings could not be saved to " + s.config.settingsFile() + ": " +
+                            folder + " is not a directory.";
+        for (const auto& q : s.modal.questions) {
+            QCOMPARE(QString::fromStdString(q.text), why);
+            QCOMPARE(q.style, tk::MsgBoxStyle::Exclamation);
+            QCOMPARE(q.title, std::string("Tessavine"));
+            QCOMPARE(q.choices, (std::vector<std::string>{"&Try Again", "&Close Without Saving"}));
+        }
+        QCOMPARE(s.storedKeys(), keys);
+        if (keys > 0)
+            QCOMPARE(s.stored("ImageToolbar/MainLeft4"), "-210");
+        if (keys == 26)
+            QCOMPARE(s.stored("Color/1"), "255");
+    }
+
+    // The session's closes have no one to ask: the store's line on stderr says it, and even a
+    // question the user has open gives way to the session.
+    void theSessionsCloseAsksNothing() {
+        Session s;
+        QFile blocker(s.config.path() + "/Tessavine");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        std::raise(SIGTERM);
+        QCOMPARE(runLoop(), 0);
+        QVERIFY(!s.form->window.isOpen());
+        QCOMPARE(int(s.modal.questions.size()), 0);
+    }
+    void theSessionTakesOverAQuestionOpenAtTheClose() {
+        Session s(false);
+        QFile blocker(s.config.path() + "/Tessavine");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        s.modal.answers = {0, 0};
+        s.modal.whileQuestionShown = [&] { s.form->window.closeForSession(); };
+        s.form->window.close();
+        QVERIFY(!s.form->window.isOpen());
+        QCOMPARE(int(s.modal.questions.size()), 1);
+    }
+
+    // The desktop's own box: owned by the main window, its two buttons, and a signal ends it.
+    void theRealQuestionGivesWayToASignal() {
+        Session s(false);
+        tk::Application::instance().setModalHost(nullptr);
+        QFile blocker(s.config.path() + "/Tessavine");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QStringList buttons;
+        QWidget* owner = nullptr;
+        QTimer::singleShot(0, qApp, [&] { s.form->window.close(); });
+        QTimer::singleShot(300, qApp, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                owner = box->parentWidget();
+                for (QAbstractButton* button : box->buttons())
+                    buttons << button->text();
+                buttons << box->windowTitle() << box->defaultButton()->text();
+            }
+            std::raise(SIGTERM);
+        });
+        QCOMPARE(runLoop(), 0);
+        QCOMPARE(owner, tk::widgetOf(s.form->window));
+        buttons.sort();
+        QCOMPARE(buttons,
+                 (QStringList{"&Close Without Saving", "&Try Again", "&Try Again", "Tessavine"}));
+        QVERIFY(!s.form->window.isOpen());
     }
 
     void theSessionManagersSaveRequestSavesWithoutClosing() {

@@ -31,6 +31,16 @@ class ScriptedModal : public tk::ModalHost {
     std::vector<Message> messages;
     std::function<void()> whileMessageShown;
 
+    struct Question {
+        std::string text;
+        int style;
+        std::vector<std::string> choices;
+        std::string title;
+    };
+    std::vector<Question> questions;
+    std::deque<std::size_t> answers; // when none is left, the last choice (Escape)
+    std::function<void()> whileQuestionShown;
+
     std::vector<std::string> popups;                         // names of the menus popped up
     std::vector<std::optional<tk::ScreenPoint>> popupPlaces; // none: at the pointer
     std::function<void(tk::Menu&)> choose; // picks an item, or leaves the popup closed
@@ -43,6 +53,17 @@ class ScriptedModal : public tk::ModalHost {
         messages.push_back({text, style, title});
         if (whileMessageShown)
             whileMessageShown();
+    }
+    std::size_t ask(const std::string& text, int style, const std::vector<std::string>& choices,
+                    const std::string& title) override {
+        questions.push_back({text, style, choices, title});
+        if (whileQuestionShown)
+            whileQuestionShown();
+        if (answers.empty())
+            return choices.size() - 1;
+        const std::size_t answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     std::optional<tk::Colour> pickColour(tk::Colour initial, const std::string&) override {
         pickerStarts.push_back(initial);

@@ -16,7 +16,7 @@ Application* running = nullptr;
 class MainSessionWindow final : public SessionWindow {
   public:
     explicit MainSessionWindow(MainWindow& window) : window_(window) {}
-    void close() override { window_.close(); }
+    void close() override { window_.closeForSession(); }
     void commitData() override { window_.commitData(); }
 
   private:

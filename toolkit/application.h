@@ -40,6 +40,10 @@ class Application {
 
     // A message box titled with the application title.
     void msgBox(const std::string& text, int style) { modal().messageBox(text, style, Title); }
+    // A question titled with the application title; see ModalHost::ask.
+    std::size_t ask(const std::string& text, int style, const std::vector<std::string>& choices) {
+        return modal().ask(text, style, choices, Title);
+    }
 
     // The program's main window. Message boxes and popups are anchored to it, and the end of the
     // desktop session goes through it: SIGTERM, SIGINT and SIGHUP close it as its close box does

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Pointer feedback with the real pointer: the hover frame around cut and its removal over the bare
-# strip and under a closing popup, the greyed printer while pressed, and the "Click Cut" message box, wide enough for the
-# window manager to show its title whole.
+# strip, the frame under a closing popup, the greyed printer while pressed, and the "Click Cut"
+# message box, once for a double-click, wide enough for the window manager to show its title whole.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_start "$@"
@@ -93,6 +93,27 @@ e2e_strip_pointer 210 20
 e2e_settle
 e2e_shot after-box
 e2e_expect_strip_none "no frame after the box" 0 0 592 28 "$E2E_FRAME_BLUE"
+
+# A double-click on cut is one click: one "Click Cut" box, and none after it is closed.
+e2e_strip_pointer 17 16
+xdotool click --repeat 2 --delay 60 1
+E2E_CHECKS=$((E2E_CHECKS + 1))
+if box=$(e2e_wait_new_window '^Tessavine$' "$E2E_PATIENCE" "$E2E_WIN"); then
+    e2e_settle
+    e2e_check "message boxes after a double-click on cut" 1 \
+        "$(e2e_visible_windows '^Tessavine$' | grep -cv "^$E2E_WIN\$")"
+    e2e_key Return
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    e2e_wait "$E2E_PATIENCE" e2e_window_gone "$box" || e2e_fail "Return did not close the \"Click Cut\" box"
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    if again=$(e2e_wait_new_window '^Tessavine$' 2 "$E2E_WIN"); then
+        e2e_fail "a second \"Click Cut\" box (window $again) followed the double-click"
+    fi
+else
+    e2e_shot no-box-after-double-click
+    e2e_fail "a double-click on cut opened no \"Click Cut\" box"
+fi
+e2e_focus_main
 
 e2e_close_main_and_expect_exit 0
 e2e_finish

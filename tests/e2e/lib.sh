@@ -564,6 +564,27 @@ e2e_close_main_and_expect_exit() {
     e2e_expect_exit "closing its window through the window manager" "${1:-0}"
 }
 
+# e2e_close_main_and_expect_question: closes the main window as its close box does, when its save
+# is to fail: the box that says so comes up, owned by the main window, and E2E_BOX names it.
+e2e_close_main_and_expect_question() {
+    wmctrl -i -c "$E2E_WIN" || e2e_fail "the window manager refused to close window $E2E_WIN"
+    e2e_expect_question "$E2E_WIN"
+}
+
+# e2e_expect_question OLD_WINDOW...: waits for a new box of the program (not the main window, not
+# an OLD_WINDOW), checks that the main window owns it, activates it and sets E2E_BOX.
+e2e_expect_question() {
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    if ! E2E_BOX=$(e2e_wait_new_window '^Tessavine$' 15 "$E2E_WIN" "$@"); then
+        e2e_shot "no-question"
+        e2e_fail "no box said that the settings could not be saved$(e2e_program_said)"
+        return 1
+    fi
+    e2e_check "the box's owner" "$(printf '0x%x' "$E2E_WIN")" \
+        "$(xprop -id "$E2E_BOX" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')"
+    xdotool windowactivate --sync "$E2E_BOX" >/dev/null 2>&1
+}
+
 # e2e_expect_exit HOW EXPECTED_STATUS: the program, just closed by HOW, ends within 15 s with
 # EXPECTED_STATUS.
 e2e_expect_exit() {

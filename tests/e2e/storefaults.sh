@@ -23,9 +23,16 @@ expect_first_icon_removed() {
     e2e_find_strip || e2e_die "$1: no strip"
     e2e_check "$1: cut's drop shadow at strip pixel (0,20)" "$E2E_GREY" "$(e2e_strip_pixel 0 20)"
 }
-close_within() { # SECONDS DESCRIPTION
+close_within() { # SECONDS DESCRIPTION [unsaved]
     local start=$SECONDS
-    e2e_close_main_and_expect_exit 0 || return
+    if [[ ${3:-} == unsaved ]]; then
+        # The box that says so comes up; Escape closes without saving.
+        e2e_close_main_and_expect_question || return
+        e2e_key Escape
+        e2e_expect_exit "Escape in the box" 0 || return
+    else
+        e2e_close_main_and_expect_exit 0 || return
+    fi
     E2E_CHECKS=$((E2E_CHECKS + 1))
     ((SECONDS - start <= $1)) || e2e_fail "$2: the close took $((SECONDS - start)) s"
 }
@@ -67,7 +74,7 @@ e2e_start_program
 e2e_shot fifo
 e2e_find_strip || e2e_die "fifo: no strip"
 e2e_check "fifo: strip pixel (0,20) at design positions" "$(e2e_strip_pixel 210 20)" "$(e2e_strip_pixel 0 20)"
-close_within 5 fifo
+close_within 5 fifo unsaved
 e2e_check "fifo: lines said" 2 "$(said)"
 grep -q "$conf: cannot read settings (it is not a regular file)" "$stderr_log" ||
     e2e_fail "fifo: no line at start: $(cat "$stderr_log")"
@@ -84,7 +91,7 @@ cp "$conf" "$E2E_TMP/locked.conf"
 mkdir "$conf.lock"
 touch -d '1 hour ago' "$conf.lock"
 e2e_start_program
-close_within 4 "lock directory"
+close_within 4 "lock directory" unsaved
 e2e_check "lock directory: lines said" 1 "$(said)"
 grep -q "$conf: cannot save settings: $conf.lock is in the way and is no lock file" "$stderr_log" ||
     e2e_fail "lock directory: no line for the save: $(cat "$stderr_log")"

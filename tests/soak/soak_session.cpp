@@ -115,6 +115,9 @@ class SoakModal : public tk::ModalHost {
   public:
     explicit SoakModal(Session::State& state) : state_(state) {}
     void messageBox(const std::string& text, int style, const std::string& title) override;
+    // Every save of the soak succeeds, so nothing is ever asked: a question breaks a rule.
+    std::size_t ask(const std::string& text, int style, const std::vector<std::string>& choices,
+                    const std::string& title) override;
     std::optional<tk::Colour> pickColour(tk::Colour initial, const std::string& title) override;
     void popupMenu(tk::Menu& menu) override;
     // From Shift+F10 or the Menu key: the same popup and the same answers.
@@ -448,6 +451,12 @@ class Tamper {
     Session::State& state_;
     std::mt19937_64 random_;
 };
+
+std::size_t SoakModal::ask(const std::string& text, int, const std::vector<std::string>& choices,
+                           const std::string&) {
+    state_.check(false, "no question is asked", text);
+    return choices.size() - 1;
+}
 
 void SoakModal::messageBox(const std::string& text, int style, const std::string& title) {
     ++state_.reached.messages;

@@ -7,13 +7,15 @@ namespace tk {
 
 const QImage* ComposedPictures::over(std::size_t index, const QPixmap& picture, QRgb background,
                                      QImage::Format destination) {
-    if (index >= Count || picture.isNull() || !picture.hasAlphaChannel() ||
-        (destination != QImage::Format_RGB32 && destination != QImage::Format_ARGB32_Premultiplied))
+    if (index >= Count)
         return nullptr;
     Entry& entry = entries_[index];
     for (Slot& slot : entry.kept)
-        if (slot.format == destination && slot.background == background && !slot.image.isNull())
+        if (slot.background == background && slot.format == destination)
             return &slot.image;
+    if (picture.isNull() || !picture.hasAlphaChannel() ||
+        (destination != QImage::Format_RGB32 && destination != QImage::Format_ARGB32_Premultiplied))
+        return nullptr;
     Slot& slot = entry.kept[entry.next];
     entry.next = (entry.next + 1) % entry.kept.size();
     QImage image(picture.size(), destination);

@@ -52,37 +52,12 @@ QRect lineRect(const Line& line) {
 }
 
 QRect boundsOf(const Element& element) {
-    switch (element.kind()) {
-    case Element::Kind::Image: {
-        const auto& image = static_cast<const Image&>(element);
-        return QRect(toPixels(image.left()), toPixels(image.top()), 16, 16);
-    }
-    case Element::Kind::Line:
-        return lineRect(static_cast<const Line&>(element));
-    case Element::Kind::Outline:
-    case Element::Kind::Frame: {
-        const auto& shape = static_cast<const Shape&>(element);
-        return pixelRect(shape.left(), shape.top(), shape.width(), shape.height());
-    }
-    case Element::Kind::Label: {
-        const auto& label = static_cast<const Label&>(element);
-        return pixelRect(label.left(), label.top(), label.width(), label.height());
-    }
-    }
-    return {};
+    const PixelRect r = element.bounds();
+    return QRect(r.x, r.y, r.width, r.height);
 }
 
-// What an element looks like apart from where it is: a change here needs a repaint too.
-quint64 lookOf(const Element& element) {
-    switch (element.kind()) {
-    case Element::Kind::Image:
-        return static_cast<quint64>(static_cast<const Image&>(element).picture().index);
-    case Element::Kind::Outline:
-    case Element::Kind::Frame:
-        return static_cast<const Shape&>(element).backColor();
-    default:
-        return 0;
-    }
+PixelRect pixelRectOf(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
 }
 
 // A 1-pixel outline as four filled bands of whole logical pixels: a stroked rectangle loses its
@@ -121,6 +96,23 @@ struct Painted {
 };
 
 } // namespace
+
+// What one paint needs to know of the whole pane.
+struct PaintState {
+    const QPalette& colours;
+    QColor face;           // the strip's background
+    QImage::Format format; // of the image painted into; invalid if it is not one
+};
+
+// What an element paints with: the pane's painter, its colours, pictures and font, and the
+// element's own bounds.
+class ElementPainter {
+  public:
+    PicturePane::Impl& pane;
+    QPainter& painter;
+    const PaintState& state;
+    const QRect& rect;
+};
 
 struct PicturePane::Impl : QWidget {
     explicit Impl(PicturePane& owner) : pane(owner) {
@@ -210,7 +202,7 @@ struct PicturePane::Impl : QWidget {
             Record& record = records[index];
             record.noted = false;
             const Element& element = *pane.elements()[index];
-            const Painted now{element.visible() ? record.bounds : QRect(), lookOf(element)};
+            const Painted now{element.visible() ? record.bounds : QRect(), element.look()};
             if (now == record.painted)
                 continue;
             repaint(record.painted.rect);
@@ -242,13 +234,6 @@ struct PicturePane::Impl : QWidget {
         return pixmaps[static_cast<std::size_t>(picture.index)];
     }
 
-    // What one paint needs to know of the whole pane.
-    struct PaintState {
-        const QPalette& colours;
-        QColor face;           // the strip's background
-        QImage::Format format; // of the image painted into; invalid if it is not one
-    };
-
     // The one colour that lies under the whole of an image when it is drawn, if there is one: the
     // nearest element behind it that overlaps it is a frame whose opaque fill covers it, or nothing
     // overlaps it and the strip's face shows.
@@ -258,7 +243,9 @@ struct PicturePane::Impl : QWidget {
         for (std::size_t j = image.index_ + 1; j < elements.size(); ++j) {
             const Element& behind = *elements[j];
             const QRect& bounds = records[j].bounds;
-            if (!behind.visible() || !bounds.intersects(rect))
+            const bool overlaps = bounds.left() <= rect.right() && bounds.right() >= rect.left() &&
+                                  bounds.top() <= rect.bottom() && bounds.bottom() >= rect.top();
+            if (!overlaps || !behind.visible())
                 continue;
             if (behind.kind() != Element::Kind::Frame ||
                 !bounds.adjusted(1, 1, -1, -1).contains(rect))
@@ -268,75 +255,6 @@ struct PicturePane::Impl : QWidget {
             return fill.alpha() == 255 ? std::optional<QRgb>(fill.rgb()) : std::nullopt;
         }
         return state.face.alpha() == 255 ? std::optional<QRgb>(state.face.rgb()) : std::nullopt;
-    }
-
-    void paintElement(QPainter& painter, const Element& element, const PaintState& state) {
-        const QPalette& colours = state.colours;
-        const QRect& rect = boundsAt(element);
-        switch (element.kind()) {
-        case Element::Kind::Image: {
-            const auto& image = static_cast<const Image&>(element);
-            const int index = image.picture().index;
-            if (index == 0)
-                break;
-            const QPixmap& picture = pixmap(image.picture());
-            // A picture over one colour is copied as composed for that colour, not blended anew.
-            const std::optional<QRgb> ground = state.format == QImage::Format_Invalid
-                                                   ? std::nullopt
-                                                   : groundUnder(element, rect, state);
-            if (const QImage* composed = ground ? composedPictures.over(std::size_t(index), picture,
-                                                                        *ground, state.format)
-                                                : nullptr)
-                painter.drawImage(rect.topLeft(), *composed);
-            else
-                painter.drawPixmap(rect.topLeft(), picture);
-            break;
-        }
-        case Element::Kind::Line: {
-            const auto& line = static_cast<const Line&>(element);
-            const QColor colour = resolveColour(line.colour(), colours);
-            const bool straight = toPixels(line.x1()) == toPixels(line.x2()) ||
-                                  toPixels(line.y1()) == toPixels(line.y2());
-            if (straight) {
-                painter.fillRect(rect, colour);
-            } else {
-                painter.setPen(QPen(colour, line.width()));
-                painter.drawLine(toPixels(line.x1()), toPixels(line.y1()), toPixels(line.x2()),
-                                 toPixels(line.y2()));
-            }
-            break;
-        }
-        case Element::Kind::Outline: {
-            const auto& shape = static_cast<const Shape&>(element);
-            fillOutline(painter, rect, resolveColour(shape.backColor(), colours));
-            break;
-        }
-        case Element::Kind::Frame: {
-            const auto& shape = static_cast<const Shape&>(element);
-            const QColor fill = resolveColour(shape.backColor(), colours);
-            const QColor edge = resolveColour(SysColour::WindowText, colours);
-            // Two fills, the edge over the whole rectangle and the fill inside it, give the pixels
-            // of a fill under four bands at half the cost, as long as neither colour lets the
-            // other through.
-            if (fill.alpha() == 255 && edge.alpha() == 255 && rect.width() > 2 &&
-                rect.height() > 2) {
-                painter.fillRect(rect, edge);
-                painter.fillRect(rect.adjusted(1, 1, -1, -1), fill);
-            } else {
-                painter.fillRect(rect, fill);
-                fillOutline(painter, rect, edge);
-            }
-            break;
-        }
-        case Element::Kind::Label: {
-            const auto& label = static_cast<const Label&>(element);
-            const QString caption = toQString(label.caption());
-            painter.setPen(resolveColour(SysColour::ButtonText, colours));
-            painter.setFont(fittingFont(font(), caption, rect.width()));
-            painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
-            break;
-        }
-        }
     }
 
     void paintEvent(QPaintEvent* event) override {
@@ -356,16 +274,20 @@ struct PicturePane::Impl : QWidget {
                                target && target->devType() == QInternal::Image
                                    ? static_cast<const QImage*>(target)->format()
                                    : QImage::Format_Invalid};
-        painter.fillRect(rect(), state.face);
         const QRect& box = event->rect();
+        // A region of one rectangle is its bounding box, which the test below has already asked.
+        const bool oneRect = event->region().rectCount() == 1;
+        painter.fillRect(rect(), state.face);
         const auto& elements = pane.elements();
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
             const Element& element = **it;
             const QRect& bounds = boundsAt(element);
             const bool nearby = bounds.left() <= box.right() && bounds.right() >= box.left() &&
                                 bounds.top() <= box.bottom() && bounds.bottom() >= box.top();
-            if (element.visible() && nearby && event->region().intersects(bounds))
-                paintElement(painter, element, state);
+            if (element.visible() && nearby && (oneRect || event->region().intersects(bounds))) {
+                ElementPainter paint{*this, painter, state, bounds};
+                element.paint(paint);
+            }
         }
     }
 
@@ -516,6 +438,76 @@ struct PicturePane::Impl : QWidget {
     }
 };
 
+PixelRect Image::bounds() const {
+    return {toPixels(left()), toPixels(top()), 16, 16};
+}
+
+void Image::paint(ElementPainter& p) const {
+    const int index = picture_.index;
+    if (index == 0)
+        return;
+    const QPixmap& picture = p.pane.pixmap(picture_);
+    // A picture over one colour is copied as composed for that colour, not blended anew.
+    const std::optional<QRgb> ground = p.state.format == QImage::Format_Invalid
+                                           ? std::nullopt
+                                           : p.pane.groundUnder(*this, p.rect, p.state);
+    if (const QImage* composed = ground ? p.pane.composedPictures.over(std::size_t(index), picture,
+                                                                       *ground, p.state.format)
+                                        : nullptr)
+        p.painter.drawImage(p.rect.topLeft(), *composed);
+    else
+        p.painter.drawPixmap(p.rect.topLeft(), picture);
+}
+
+PixelRect Line::bounds() const {
+    return pixelRectOf(lineRect(*this));
+}
+
+void Line::paint(ElementPainter& p) const {
+    const QColor colour = resolveColour(colour_, p.state.colours);
+    const bool straight = toPixels(x1_) == toPixels(x2_) || toPixels(y1_) == toPixels(y2_);
+    if (straight) {
+        p.painter.fillRect(p.rect, colour);
+    } else {
+        p.painter.setPen(QPen(colour, width_));
+        p.painter.drawLine(toPixels(x1_), toPixels(y1_), toPixels(x2_), toPixels(y2_));
+    }
+}
+
+PixelRect Shape::bounds() const {
+    return pixelRectOf(pixelRect(left(), top(), width_, height_));
+}
+
+void Outline::paint(ElementPainter& p) const {
+    fillOutline(p.painter, p.rect, resolveColour(backColor(), p.state.colours));
+}
+
+void HighlightFrame::paint(ElementPainter& p) const {
+    const QRect& rect = p.rect;
+    const QColor fill = resolveColour(backColor(), p.state.colours);
+    const QColor edge = resolveColour(SysColour::WindowText, p.state.colours);
+    // Two fills, the edge over the whole rectangle and the fill inside it, give the pixels of a
+    // fill under four bands at half the cost, as long as neither colour lets the other through.
+    if (fill.alpha() == 255 && edge.alpha() == 255 && rect.width() > 2 && rect.height() > 2) {
+        p.painter.fillRect(rect, edge);
+        p.painter.fillRect(rect.adjusted(1, 1, -1, -1), fill);
+    } else {
+        p.painter.fillRect(rect, fill);
+        fillOutline(p.painter, rect, edge);
+    }
+}
+
+PixelRect Label::bounds() const {
+    return pixelRectOf(pixelRect(left(), top(), width_, height_));
+}
+
+void Label::paint(ElementPainter& p) const {
+    const QString caption = toQString(caption_);
+    p.painter.setPen(resolveColour(SysColour::ButtonText, p.state.colours));
+    p.painter.setFont(fittingFont(p.pane.font(), caption, p.rect.width()));
+    p.painter.drawText(p.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+}
+
 void Element::changed(bool moved) {
     pane_.elementChanged(index_, moved);
 }
@@ -568,12 +560,12 @@ Line& PicturePane::addLine(std::string name, Twips x1, Twips y1, Twips x2, Twips
 
 Shape& PicturePane::addOutline(std::string name, Twips left, Twips top, Twips width, Twips height,
                                Colour border) {
-    return add<Shape>(std::move(name), Element::Kind::Outline, left, top, width, height, border);
+    return add<Outline>(std::move(name), left, top, width, height, border);
 }
 
 Shape& PicturePane::addFrame(std::string name, Twips left, Twips top, Twips width, Twips height,
                              Colour fill) {
-    return add<Shape>(std::move(name), Element::Kind::Frame, left, top, width, height, fill);
+    return add<HighlightFrame>(std::move(name), left, top, width, height, fill);
 }
 
 Label& PicturePane::addLabel(std::string name, Twips left, Twips top, Twips width, Twips height,

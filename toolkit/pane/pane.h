@@ -5,6 +5,7 @@
 #include "toolkit/platform/types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,7 +42,11 @@ struct PointerHandlers {
     std::function<void()> lostFocus;
 };
 
-// A lightweight element drawn by its pane. Setters that change nothing repaint nothing.
+// What an element paints with while its pane paints: the pane's own.
+class ElementPainter;
+
+// A lightweight element drawn by its pane. Setters that change nothing repaint nothing. Each kind
+// says where it lies, what it looks like, whether it takes the pointer and how it is drawn.
 class Element {
   public:
     enum class Kind { Image, Line, Outline, Frame, Label };
@@ -56,8 +61,15 @@ class Element {
     void setVisible(bool visible) { assign(visible_, visible); }
 
     // Only images and labels take pointer events; the rest let them through to the pane.
-    bool takesPointer() const { return kind_ == Kind::Image || kind_ == Kind::Label; }
+    virtual bool takesPointer() const { return false; }
     PointerHandlers events;
+
+    // Where the element is drawn and takes the pointer, shown or not, in the pane's pixels.
+    virtual PixelRect bounds() const = 0;
+    // What it looks like apart from where it is: a change here needs a repaint too.
+    virtual std::uint64_t look() const { return 0; }
+    // Draws it within its bounds.
+    virtual void paint(ElementPainter& painter) const = 0;
 
     // What assistive technology calls the element; a label is called by its caption unless named.
     const std::string& accessibleName() const { return accessibleName_; }
@@ -91,23 +103,39 @@ class Element {
     std::string accessibleName_;
 };
 
-// Shows one picture at its natural 16 x 16 size, transparent pixels letting the background through.
-class Image : public Element {
+// An element placed by its top-left corner: an image, a shape or a label.
+class Box : public Element {
   public:
-    Image(PicturePane& pane, std::string name, Twips left, Twips top, Picture picture)
-        : Element(pane, std::move(name), Kind::Image), left_(left), top_(top), picture_(picture) {}
     Twips left() const { return left_; }
     void setLeft(Twips left) { place(left_, left); }
     Twips top() const { return top_; }
-    Picture picture() const { return picture_; }
-    void setPicture(Picture picture) { assign(picture_, picture); }
+
+  protected:
+    Box(PicturePane& pane, std::string name, Kind kind, Twips left, Twips top)
+        : Element(pane, std::move(name), kind), left_(left), top_(top) {}
 
   private:
     Twips left_, top_;
+};
+
+// Shows one picture at its natural 16 x 16 size, transparent pixels letting the background through.
+class Image final : public Box {
+  public:
+    Image(PicturePane& pane, std::string name, Twips left, Twips top, Picture picture)
+        : Box(pane, std::move(name), Kind::Image, left, top), picture_(picture) {}
+    Picture picture() const { return picture_; }
+    void setPicture(Picture picture) { assign(picture_, picture); }
+
+    bool takesPointer() const override { return true; }
+    PixelRect bounds() const override;
+    std::uint64_t look() const override { return static_cast<std::uint64_t>(picture_.index); }
+    void paint(ElementPainter& painter) const override;
+
+  private:
     Picture picture_;
 };
 
-class Line : public Element {
+class Line final : public Element {
   public:
     Line(PicturePane& pane, std::string name, Twips x1, Twips y1, Twips x2, Twips y2, Colour colour,
          int width)
@@ -122,6 +150,9 @@ class Line : public Element {
     Colour colour() const { return colour_; }
     int width() const { return width_; }
 
+    PixelRect bounds() const override;
+    void paint(ElementPainter& painter) const override;
+
   private:
     Twips x1_, y1_, x2_, y2_;
     Colour colour_;
@@ -130,41 +161,61 @@ class Line : public Element {
 
 // A rectangle: an outline only (transparent inside), or a highlight frame filled with its BackColor
 // and edged in the window-text colour.
-class Shape : public Element {
+class Shape : public Box {
   public:
-    Shape(PicturePane& pane, std::string name, Kind kind, Twips left, Twips top, Twips width,
-          Twips height, Colour colour)
-        : Element(pane, std::move(name), kind), left_(left), top_(top), width_(width),
-          height_(height), colour_(colour) {}
-    Twips left() const { return left_; }
-    void setLeft(Twips left) { place(left_, left); }
-    Twips top() const { return top_; }
     Twips width() const { return width_; }
     Twips height() const { return height_; }
     // The fill of a frame, the border of an outline.
     Colour backColor() const { return colour_; }
     void setBackColor(Colour colour) { assign(colour_, colour); }
 
+    PixelRect bounds() const override;
+    std::uint64_t look() const override { return colour_; }
+
+  protected:
+    Shape(PicturePane& pane, std::string name, Kind kind, Twips left, Twips top, Twips width,
+          Twips height, Colour colour)
+        : Box(pane, std::move(name), kind, left, top), width_(width), height_(height),
+          colour_(colour) {}
+
   private:
-    Twips left_, top_, width_, height_;
+    Twips width_, height_;
     Colour colour_;
 };
 
+class Outline final : public Shape {
+  public:
+    Outline(PicturePane& pane, std::string name, Twips left, Twips top, Twips width, Twips height,
+            Colour border)
+        : Shape(pane, std::move(name), Kind::Outline, left, top, width, height, border) {}
+    void paint(ElementPainter& painter) const override;
+};
+
+class HighlightFrame final : public Shape {
+  public:
+    HighlightFrame(PicturePane& pane, std::string name, Twips left, Twips top, Twips width,
+                   Twips height, Colour fill)
+        : Shape(pane, std::move(name), Kind::Frame, left, top, width, height, fill) {}
+    void paint(ElementPainter& painter) const override;
+};
+
 // One line of text on a transparent background in the button-text colour.
-class Label : public Element {
+class Label final : public Box {
   public:
     Label(PicturePane& pane, std::string name, Twips left, Twips top, Twips width, Twips height,
           std::string caption)
-        : Element(pane, std::move(name), Kind::Label), left_(left), top_(top), width_(width),
-          height_(height), caption_(std::move(caption)) {}
-    Twips left() const { return left_; }
-    Twips top() const { return top_; }
+        : Box(pane, std::move(name), Kind::Label, left, top), width_(width), height_(height),
+          caption_(std::move(caption)) {}
     Twips width() const { return width_; }
     Twips height() const { return height_; }
     const std::string& caption() const { return caption_; }
 
+    bool takesPointer() const override { return true; }
+    PixelRect bounds() const override;
+    void paint(ElementPainter& painter) const override;
+
   private:
-    Twips left_, top_, width_, height_;
+    Twips width_, height_;
     std::string caption_; // UTF-8
 };
 

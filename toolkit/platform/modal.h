@@ -3,8 +3,10 @@
 
 #include "toolkit/platform/types.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -13,6 +15,7 @@ class Menu;
 // Message box styles, as the callers pass them.
 namespace MsgBoxStyle {
 inline constexpr int OkOnly = 0;
+inline constexpr int Exclamation = 48;
 inline constexpr int Information = 64;
 } // namespace MsgBoxStyle
 
@@ -24,6 +27,10 @@ class ModalHost {
     virtual ~ModalHost() = default;
     // Application-modal; returns when the box is closed.
     virtual void messageBox(const std::string& text, int style, const std::string& title) = 0;
+    // Application-modal, with a button for each choice: the first is the default, the last is
+    // what Escape and the box's close box choose. Returns the index of the choice taken.
+    virtual std::size_t ask(const std::string& text, int style,
+                            const std::vector<std::string>& choices, const std::string& title) = 0;
     // The picked colour, or nothing when the user cancels.
     virtual std::optional<Colour> pickColour(Colour initial, const std::string& title) = 0;
     // Shows the menu's items at the pointer; the chosen item's Click runs before this returns.

@@ -17,7 +17,8 @@ namespace tk {
 // What the end of the desktop session needs of the program's main window.
 class SessionWindow {
   public:
-    // Closes the window as its close box does: its owned windows first, then its Unload.
+    // Closes the window as its close box does, its owned windows first, then its Unload; but for
+    // the session, so nothing in the close may wait for the user.
     virtual void close() = 0;
     // Saves what closing would save, and closes nothing.
     virtual void commitData() = 0;

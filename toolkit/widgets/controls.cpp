@@ -4,6 +4,7 @@
 #include "toolkit/platform/held_key.h"
 #include "toolkit/platform/qt_bridge.h"
 #include "toolkit/platform/session.h"
+#include "toolkit/widgets/latin_access_keys.h"
 #include "toolkit/widgets/qt_controls.h"
 #include "toolkit/widgets/qt_menu.h"
 
@@ -281,6 +282,7 @@ class TextWidget : public Clickable<QLineEdit> {
     void contextMenuEvent(QContextMenuEvent* event) override {
         QMenu* menu = createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
+        answerLatinAccessKeys(*menu);
         if (!commandCaption.isEmpty()) {
             menu->addSeparator();
             QAction* command = menu->addAction(commandCaption);

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWindow>
 
 namespace tk {
@@ -75,6 +76,33 @@ void DesktopModalHost::messageBox(const std::string& text, int style, const std:
     new FixedFrame(box, FixedFrame::Taskbar::Listed); // owned by the box
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+std::size_t DesktopModalHost::ask(const std::string& text, int style,
+                                  const std::vector<std::string>& choices,
+                                  const std::string& title) {
+    QMessageBox box(style == MsgBoxStyle::Exclamation   ? QMessageBox::Warning
+                    : style == MsgBoxStyle::Information ? QMessageBox::Information
+                                                        : QMessageBox::NoIcon,
+                    toQString(title), toQString(text), QMessageBox::NoButton, anchorWindow());
+    std::vector<QPushButton*> buttons;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        buttons.push_back(box.addButton(toQString(choices[i]), i + 1 == choices.size()
+                                                                   ? QMessageBox::RejectRole
+                                                                   : QMessageBox::AcceptRole));
+    if (!buttons.empty()) {
+        box.setDefaultButton(buttons.front());
+        box.setEscapeButton(buttons.back());
+    }
+    leaveRoomForTitle(box);
+    new FixedFrame(box, FixedFrame::Taskbar::Listed); // owned by the box
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    // A box ended from outside (the session ending) chose nothing: that is the last choice.
+    for (std::size_t i = 0; i + 1 < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i])
+            return i;
+    return choices.empty() ? 0 : choices.size() - 1;
 }
 
 std::optional<Colour> DesktopModalHost::pickColour(Colour initial, const std::string& title) {

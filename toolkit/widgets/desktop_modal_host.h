@@ -9,6 +9,8 @@ namespace tk {
 class DesktopModalHost : public ModalHost {
   public:
     void messageBox(const std::string& text, int style, const std::string& title) override;
+    std::size_t ask(const std::string& text, int style, const std::vector<std::string>& choices,
+                    const std::string& title) override;
     std::optional<Colour> pickColour(Colour initial, const std::string& title) override;
     void popupMenu(Menu& menu) override;
     void popupMenuAt(Menu& menu, ScreenPoint at) override;

@@ -5,15 +5,18 @@
 #include "toolkit/platform/picture_list.h"
 #include "toolkit/platform/qt_bridge.h"
 #include "toolkit/widgets/crisp_icon_engine.h"
+#include "toolkit/widgets/latin_access_keys.h"
 #include "toolkit/widgets/qt_menu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionToolBar>
@@ -95,6 +98,7 @@ struct MainWindow::Impl : QMainWindow {
         documents->viewport()->installEventFilter(this);
         setCentralWidget(central);
         menuBar()->setNativeMenuBar(false);
+        answerLatinAccessKeys(*menuBar());
     }
 
     MainWindow& window;
@@ -106,6 +110,8 @@ struct MainWindow::Impl : QMainWindow {
     bool loaded = false;
     bool unloaded = false;
     bool centred = false;
+    bool closing = false;
+    bool forSession = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == documents->viewport() && event->type() == QEvent::MouseMove &&
@@ -153,6 +159,7 @@ struct MainWindow::Impl : QMainWindow {
     }
 
     void closeEvent(QCloseEvent* event) override {
+        const QScopedValueRollback inClose(closing, true);
         // Owned windows go first, so that what they save on closing is not lost.
         const auto windows = owned;
         for (OwnedWindow* w : windows)
@@ -253,6 +260,19 @@ void MainWindow::show() {
 
 void MainWindow::close() {
     impl_->close();
+}
+
+void MainWindow::closeForSession() {
+    impl_->forSession = true;
+    impl_->close();
+}
+
+bool MainWindow::isClosing() const {
+    return impl_->closing;
+}
+
+bool MainWindow::closingByUser() const {
+    return !impl_->forSession && !qApp->isSavingSession();
 }
 
 void MainWindow::commitData() {

@@ -63,7 +63,15 @@ class MainWindow {
     // Loads, then shows the window centred on the screen.
     void show();
     void close();
+    // Closes it for the desktop session (a signal): nothing in the close may wait for the user.
+    void closeForSession();
     bool isOpen() const;
+    // While its close runs (the owned windows' Unload included).
+    bool isClosing() const;
+    // Whether the close that runs was asked for by the user (the close box, a command), who can
+    // answer a question, rather than by the session, which cannot. Also after the session has
+    // taken over a close that the user began.
+    bool closingByUser() const;
     // Runs the owned windows' onCommitData, then its own.
     void commitData();
 

@@ -3,6 +3,7 @@
 
 #include "toolkit/platform/qt_bridge.h"
 #include "toolkit/platform/session.h"
+#include "toolkit/widgets/latin_access_keys.h"
 #include "toolkit/widgets/qt_menu.h"
 
 #include <QTimer>
@@ -73,6 +74,7 @@ void MenuItem::trigger() {
 Menu::Menu(std::string name, std::string_view caption)
     : MenuItem(std::move(name), caption), menuImpl_(std::make_unique<MenuImpl>()) {
     menuImpl_->menu.setTitle(toQString(caption));
+    answerLatinAccessKeys(menuImpl_->menu);
     impl_->bind(*this, menuImpl_->menu.menuAction());
 }
 

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Access keys with a Russian keyboard layout active, as a user of that layout meets them: the keys
+# that type the letters on a US layout (xdotool sends them by key code, so the layout decides the
+# letter) choose the popup's items, open the menus and their items, and press the dialogs' buttons;
+# Alt+letter shortcuts keep working too.
+# shellcheck source=SCRIPTDIR/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+e2e_start "$@"
+
+# Key codes of the letters on a US layout (xkb: the Linux input code plus 8).
+KEY_C=54 KEY_R=27 KEY_F=41 KEY_H=43 KEY_O=32 KEY_P=33
+
+# The window manager keeps the X server from resetting, so the layout stays set for the program.
+setxkbmap -layout ru,us || e2e_die "setxkbmap could not set the Russian layout"
+e2e_check "active layouts" "ru,us" "$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')"
+e2e_settle
+
+e2e_shot start
+e2e_find_strip || e2e_die "no strip top border (grey row over a white row) below the menu bar"
+
+# The strip's popup: the key of C chooses "&Customize Toolbar", which opens the customize dialog.
+if e2e_expect_popup_at "the bare strip" 210 20; then
+    e2e_key "$KEY_C"
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    if form1=$(e2e_wait_new_window '^Form1$' "$E2E_PATIENCE"); then
+        e2e_wait "$E2E_PATIENCE" e2e_active_is "$form1" || e2e_fail "Form1 did not take the keyboard"
+        # Alt and the key of O: "&OK" closes it.
+        e2e_key "alt+$KEY_O"
+        E2E_CHECKS=$((E2E_CHECKS + 1))
+        e2e_wait "$E2E_PATIENCE" e2e_window_gone "$form1" || e2e_fail "Alt and the key of O left Form1 open"
+    else
+        e2e_shot no-form1
+        e2e_fail "the key of C in the popup opened no customize dialog"
+    fi
+fi
+e2e_check "popups left open" "" "$(e2e_popup_list)"
+
+# The key of R chooses "&Restore Toolbar": the first icon comes off and the strip closes up.
+e2e_focus_main
+if e2e_expect_popup_at "the bare strip, for Restore Toolbar" 210 20; then
+    e2e_key "$KEY_R"
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    e2e_wait "$E2E_PATIENCE" e2e_no_popups || e2e_fail "the key of R left the popup open"
+    e2e_expect_separator_at 66 restored-by-r
+fi
+
+# The menu bar with Alt held, and once Alt alone has put the keyboard in it: the key of F opens
+# "&File" either way; in the View menu the key of H chooses "&Hide Toolbar".
+for way in held alone; do
+    e2e_focus_main
+    before=$(e2e_popup_list)
+    if [[ $way == held ]]; then
+        e2e_key "alt+$KEY_F"
+    else
+        e2e_key alt
+        e2e_key "$KEY_F"
+    fi
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    if e2e_wait_new_popup "$E2E_PATIENCE" "$before" >/dev/null; then
+        e2e_key Escape Escape
+    else
+        e2e_shot "no-file-menu-$way"
+        e2e_fail "the key of F with Alt $way opened no File menu"
+        e2e_key Escape
+    fi
+    e2e_wait "$E2E_PATIENCE" e2e_no_popups || e2e_key Escape
+done
+e2e_focus_main
+e2e_open_menu_bar_menu 2 >/dev/null || e2e_fail "the View menu did not open"
+e2e_key "$KEY_H"
+E2E_CHECKS=$((E2E_CHECKS + 1))
+e2e_wait "$E2E_PATIENCE" e2e_no_popups || e2e_fail "the key of H left the View menu open"
+e2e_settle
+e2e_shot strip-hidden
+E2E_CHECKS=$((E2E_CHECKS + 1))
+! e2e_find_strip || e2e_fail "the key of H in the View menu left the strip shown"
+
+# Alt and the key of P open the palette dialog, whose "&OK" closes it again.
+e2e_focus_main
+e2e_key "alt+$KEY_P"
+E2E_CHECKS=$((E2E_CHECKS + 1))
+if form2=$(e2e_wait_new_window '^Form2$' "$E2E_PATIENCE"); then
+    e2e_wait "$E2E_PATIENCE" e2e_active_is "$form2" || e2e_fail "Form2 did not take the keyboard"
+    e2e_key "alt+$KEY_O"
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    e2e_wait "$E2E_PATIENCE" e2e_window_gone "$form2" || e2e_fail "Alt and the key of O left Form2 open"
+else
+    e2e_fail "Alt and the key of P opened no palette dialog"
+fi
+
+e2e_close_main_and_expect_exit 0
+e2e_finish
