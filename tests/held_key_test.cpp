@@ -107,5 +107,5 @@ class HeldKeyTest : public QObject {
     }
 };
 
-QTEST_APPLESS_MAIN(HeldKeyTest)
+QTEST_MAIN(HeldKeyTest)
 #include "held_key_test.moc"
