@@ -116,7 +116,8 @@ void MDIForm1::mnuHideToolbar_Click() {
 
 std::string MDIForm1::aboutText() {
     const std::string lines[] = {
-        "Tessavine version " + std::to_string(tk::Application::VersionMajor) + "." +
+        std::string(tk::Application::Title) + " version " +
+            std::to_string(tk::Application::VersionMajor) + "." +
             std::to_string(tk::Application::VersionMinor),
         std::string(56, '*'),
         "Демонстрация того, как можно обойтись",

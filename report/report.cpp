@@ -4,7 +4,8 @@
 #include <cstdio>
 
 std::string reportText(std::string_view message) {
-    std::string line(ReportPrefix);
+    std::string line(CommandName);
+    line += ": ";
     line += message;
     return line;
 }

@@ -8,10 +8,10 @@
 // settings are kept under.
 inline constexpr const char* ProgramTitle = "Tessavine";
 
-// What starts every line the program writes for a person to read: the name it is run by.
-inline constexpr std::string_view ReportPrefix = "tessavine: ";
+// The name the program is run by, which starts every line it writes for a person to read.
+inline constexpr std::string_view CommandName = "tessavine";
 
-// `message` as such a line, without its line end.
+// `message` as such a line, "tessavine: <message>", without its line end.
 std::string reportText(std::string_view message);
 
 // One line on stderr, "tessavine: <message>", written in a single call so that lines from two

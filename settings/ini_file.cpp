@@ -297,6 +297,15 @@ void IniFile::merge(const IniFile& other) {
     }
 }
 
+void IniFile::mergeUnder(const IniFile& older) {
+    for (const auto& [name, theirs] : older.sections_) {
+        Section& ours = section(name, theirs.spelling);
+        for (const auto& [key, entry] : theirs.entries) {
+            ours.entries.try_emplace(key, entry);
+        }
+    }
+}
+
 std::string IniFile::text() const {
     std::string out;
     for (const auto& [name, section] : sections_) {

@@ -54,6 +54,8 @@ class IniFile {
     void set(std::string_view section, std::string_view key, std::string_view text);
     // Every key of `other` as it stands there, replacing ours of the same name.
     void merge(const IniFile& other);
+    // Every key of `older` that we lack, as it stands there.
+    void mergeUnder(const IniFile& older);
 
     // The file as QSettings writes it: sections and keys sorted by name, a blank line between
     // sections, "\n" line ends. Comments are not kept.

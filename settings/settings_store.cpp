@@ -227,12 +227,16 @@ bool SettingsStore::Backend::save() {
     if (disk.unusable) {
         return failed(*disk.unusable + "; the file was left as it is");
     }
-    // Newest last: what a damaged file held, then what the file holds now (another instance may
-    // have saved since we read it), then what this store wrote.
-    IniFile result = recovered_;
-    result.merge(disk.file);
+    // Newest wins: what this store wrote, over what the file holds now (another instance may have
+    // saved since we read it), over what a damaged file held. Made of the file just read, not a
+    // copy of it, and taking the place of the one read before, so that a large file is held
+    // twice at most; reads see the same keys either way.
+    IniFile result = std::move(disk.file);
     result.merge(changes_);
+    result.mergeUnder(recovered_);
+    file_ = IniFile();
     const std::string text = result.text();
+    file_ = std::move(result);
     // Never a file that the next start would refuse.
     if (text.size() > IniFile::kMaxBytes) {
         return failed("the settings would come to " + std::to_string(text.size()) +
@@ -242,7 +246,6 @@ bool SettingsStore::Backend::save() {
     if (auto why = writeSettingsFile(path, text)) {
         return failed(*why);
     }
-    file_ = std::move(result);
     recovered_ = IniFile();
     changes_ = IniFile();
     dirty_ = false;

@@ -5,9 +5,12 @@
 #include "toolkit/pane/pane.h"
 #include "toolkit/platform/qt_bridge.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -282,6 +285,29 @@ class PaneTest : public QObject {
             }
         QVERIFY(shown > 20);
         QVERIFY(through > 100);
+    }
+
+    // The size the caption's font is made is the one the plain loop finds, trying every half
+    // point down from the font's own size, whatever guess the width at that size suggests.
+    void fittingFontPicksWhatTheLoopPicks() {
+        const auto byLoop = [](QFont font, const QString& text, int width) {
+            while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(text) > width)
+                font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
+            return font.pointSizeF();
+        };
+        const QString texts[] = {QStringLiteral("Click an icon to try it"), QStringLiteral("W"),
+                                 QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii WWWWWWWWWW")};
+        int shrunk = 0;
+        for (const qreal size : {6.5, 7.0, 7.25, 9.0, 10.0, 11.5, 14.0})
+            for (const QString& text : texts)
+                for (const int width : {0, 5, 40, 90, 120, 150, 200, 260, 1000}) {
+                    QFont font = QApplication::font();
+                    font.setPointSizeF(size);
+                    const qreal expected = byLoop(font, text, width);
+                    shrunk += expected < size;
+                    QCOMPARE(tk::fittingFont(font, text, width).pointSizeF(), expected);
+                }
+        QVERIFY(shrunk > 20); // the table reaches the sizes between the font's own and 7 points
     }
 };
 

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -187,9 +188,9 @@ class TextQueriesTest : public QObject {
         int start = -3, end = -3;
         static_cast<QLineEdit*>(sample)->setText("Text1");
         QCOMPARE(text->textAtOffset(5, QAccessible::WordBoundary, &start, &end), QString());
-        QCOMPARE(QPair(start, end), QPair(5, 5));
+        QCOMPARE(std::pair(start, end), std::pair(5, 5));
         QCOMPARE(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end), QString("Text1"));
-        QCOMPARE(QPair(start, end), QPair(0, 5));
+        QCOMPARE(std::pair(start, end), std::pair(0, 5));
         QCOMPARE(text->textBeforeOffset(5, QAccessible::WordBoundary, &start, &end),
                  QString("Text1"));
         // Everything else a screen reader sees of it is Qt's own.

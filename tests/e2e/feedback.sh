@@ -40,14 +40,20 @@ e2e_expect_strip_rect "cut's frame margin is background again" 8 7 25 7 "$bg"
 
 # A popup opened over cut closes under a pointer that has come to rest on the icon: its frame
 # shows, and only it, whether the window system sends a move after the pointer's entry or not.
+# shellcheck disable=SC2317 # run through e2e_wait
+cut_frame_shows() {
+    e2e_shot popup-closed-over-cut
+    [[ $(e2e_strip_rect 8 7 25 7 '!=' "$E2E_FRAME_BLUE" | cut -d' ' -f1) == 0 ]]
+}
 if e2e_expect_popup_at "the strip's top left corner, over the cut icon" 4 4; then
     e2e_strip_pointer 17 16
     e2e_settle
     e2e_key Escape
     E2E_CHECKS=$((E2E_CHECKS + 1))
     e2e_wait "$E2E_PATIENCE" e2e_no_popups || e2e_fail "Escape left the popup over cut open"
-    e2e_settle
-    e2e_shot popup-closed-over-cut
+    # The entry is an event like any other: under load it is handled after the screen has
+    # stopped changing, so wait for the frame rather than for a still screen.
+    e2e_wait "$E2E_PATIENCE" cut_frame_shows
     e2e_expect_strip_rect "cut's frame once the popup over it closed" 8 7 25 7 "$E2E_FRAME_BLUE"
     e2e_expect_strip_none "only cut's frame shows" 27 0 592 28 "$E2E_FRAME_BLUE"
 fi

@@ -3,16 +3,25 @@
 # Access keys with a Russian keyboard layout active, as a user of that layout meets them: the keys
 # that type the letters on a US layout (xdotool sends them by key code, so the layout decides the
 # letter) choose the popup's items, open the menus and their items, and press the dialogs' buttons;
-# Alt+letter shortcuts keep working too.
+# Alt+letter shortcuts keep working too. On X11, and on Wayland through weston.
+# E2E_LIB names the library that sets up the desktop: lib.sh (X11) or wayland_lib.sh.
+export E2E_XKB_LAYOUT=ru,us
 # shellcheck source=SCRIPTDIR/lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/${E2E_LIB:-lib.sh}"
 e2e_start "$@"
 
 # Key codes of the letters on a US layout (xkb: the Linux input code plus 8).
 KEY_C=54 KEY_R=27 KEY_F=41 KEY_H=43 KEY_O=32 KEY_P=33
 
-# The window manager keeps the X server from resetting, so the layout stays set for the program.
-setxkbmap -layout ru,us || e2e_die "setxkbmap could not set the Russian layout"
+# On X11 the window manager keeps the X server from resetting, so the layout stays set for the
+# program; weston has taken it at its start.
+if [[ ${E2E_PLATFORM:-x11} != wayland ]]; then
+    setxkbmap -layout "$E2E_XKB_LAYOUT" || e2e_die "setxkbmap could not set the Russian layout"
+fi
+# shellcheck disable=SC2317 # run through e2e_wait
+has_keyboard() {
+    if [[ ${E2E_PLATFORM:-x11} == wayland ]]; then e2e_wl_is_active "$1"; else e2e_active_is "$1"; fi
+}
 e2e_check "active layouts" "ru,us" "$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')"
 e2e_settle
 
@@ -24,7 +33,7 @@ if e2e_expect_popup_at "the bare strip" 210 20; then
     e2e_key "$KEY_C"
     E2E_CHECKS=$((E2E_CHECKS + 1))
     if form1=$(e2e_wait_new_window '^Form1$' "$E2E_PATIENCE"); then
-        e2e_wait "$E2E_PATIENCE" e2e_active_is "$form1" || e2e_fail "Form1 did not take the keyboard"
+        e2e_wait "$E2E_PATIENCE" has_keyboard "$form1" || e2e_fail "Form1 did not take the keyboard"
         # Alt and the key of O: "&OK" closes it.
         e2e_key "alt+$KEY_O"
         E2E_CHECKS=$((E2E_CHECKS + 1))
@@ -81,7 +90,7 @@ e2e_focus_main
 e2e_key "alt+$KEY_P"
 E2E_CHECKS=$((E2E_CHECKS + 1))
 if form2=$(e2e_wait_new_window '^Form2$' "$E2E_PATIENCE"); then
-    e2e_wait "$E2E_PATIENCE" e2e_active_is "$form2" || e2e_fail "Form2 did not take the keyboard"
+    e2e_wait "$E2E_PATIENCE" has_keyboard "$form2" || e2e_fail "Form2 did not take the keyboard"
     e2e_key "alt+$KEY_O"
     E2E_CHECKS=$((E2E_CHECKS + 1))
     e2e_wait "$E2E_PATIENCE" e2e_window_gone "$form2" || e2e_fail "Alt and the key of O left Form2 open"

@@ -568,11 +568,11 @@ e2e_close_main_and_expect_exit() {
 # is to fail: the box that says so comes up, owned by the main window, and E2E_BOX names it.
 e2e_close_main_and_expect_question() {
     wmctrl -i -c "$E2E_WIN" || e2e_fail "the window manager refused to close window $E2E_WIN"
-    e2e_expect_question
+    e2e_expect_question "$E2E_WIN"
 }
 
-# e2e_expect_question [OLD_BOX...]: waits for a new box of the program (not the main window, not
-# an OLD_BOX), checks that the main window owns it, activates it and sets E2E_BOX.
+# e2e_expect_question OLD_WINDOW...: waits for a new box of the program (not the main window, not
+# an OLD_WINDOW), checks that the main window owns it, activates it and sets E2E_BOX.
 e2e_expect_question() {
     E2E_CHECKS=$((E2E_CHECKS + 1))
     if ! E2E_BOX=$(e2e_wait_new_window '^Tessavine$' 15 "$E2E_WIN" "$@"); then

@@ -45,14 +45,20 @@ e2e_expect_strip_none "no frame over the bare strip" 0 0 $((main_w - 1)) 28 "$E2
 
 # A popup opened over the cut icon closes under a pointer that has come to rest on the icon: no
 # move over the strip follows, only the pointer's entry, and the icon's frame shows all the same.
+# shellcheck disable=SC2317 # run through e2e_wait
+cut_frame_shows() {
+    e2e_shot popup-closed-over-cut
+    [[ $(e2e_strip_rect 8 7 25 7 '!=' "$E2E_FRAME_BLUE" | cut -d' ' -f1) == 0 ]]
+}
 popup_closes_over_cut() {
     e2e_strip_pointer 17 16
     e2e_settle
     e2e_key Escape
     E2E_CHECKS=$((E2E_CHECKS + 1))
     e2e_wait "$E2E_PATIENCE" e2e_no_popups || { e2e_shot popup-stays; e2e_fail "Escape left the popup over cut open"; return; }
-    e2e_settle
-    e2e_shot popup-closed-over-cut
+    # The entry is an event like any other: under load it is handled after the screen has
+    # stopped changing, so wait for the frame rather than for a still screen.
+    e2e_wait "$E2E_PATIENCE" cut_frame_shows
     e2e_expect_strip_rect "cut's frame once the popup over it closed" 8 7 25 7 "$E2E_FRAME_BLUE"
 }
 e2e_expect_popup_at "the strip's top left corner, over the cut icon" 4 4 && popup_closes_over_cut

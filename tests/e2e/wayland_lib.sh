@@ -28,12 +28,27 @@ e2e_start_display() {
     # No on-screen keyboard: it would pop up over the dialogs whenever a text box takes the focus.
     printf '[core]\nidle-time=0\n\n[input-method]\npath=\n' >"$E2E_TMP/weston.ini"
     export WAYLAND_DISPLAY=tessavine-e2e
+    # Keyboard layouts a scenario asks for (E2E_XKB_LAYOUT, as setxkbmap takes them): weston takes
+    # the X server's at its start, and the X server keeps them only while a client is connected, so
+    # one stays connected until weston is.
+    local holder=
+    if [[ -n ${E2E_XKB_LAYOUT:-} ]]; then
+        xprop -root -spy _XKB_RULES_NAMES >/dev/null 2>&1 &
+        holder=$!
+        e2e_wait 5 xprop -root _XKB_RULES_NAMES >/dev/null ||
+            e2e_die "the X server did not answer before the layouts were set"
+        setxkbmap -layout "$E2E_XKB_LAYOUT" || e2e_die "setxkbmap could not set $E2E_XKB_LAYOUT"
+    fi
     weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --config="$E2E_TMP/weston.ini" \
         --use-pixman --width="$E2E_SCREEN_W" --height="$E2E_SCREEN_H" --debug \
         --log="$E2E_TMP/weston.log" >"$E2E_TMP/weston-stdout.log" 2>&1 &
     E2E_WM_PID=$!
     e2e_wait 15 e2e_wl_desktop_ready ||
         e2e_die "weston showed no desktop within 15 s (see weston.log)$(e2e_wl_weston_said)"
+    if [[ -n $holder ]]; then
+        kill "$holder" 2>/dev/null
+        wait "$holder" 2>/dev/null
+    fi
     # weston moves its pointer by the X pointer's relative motion and stops it at its edges: a
     # sweep to the far corner and back to 0, 0 lines the two up.
     xdotool mousemove $((E2E_SCREEN_W - 1)) $((E2E_SCREEN_H - 1))

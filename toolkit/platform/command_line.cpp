@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/platform/command_line.h"
 
+#include "report/report.h"
+
 #include "toolkit/platform/identity.h"
 
 #include <QCommandLineOption>
@@ -105,7 +107,7 @@ std::optional<CommandLineAnswer> answerCommandLine(const std::vector<std::string
     if (parser.isSet(help))
         return CommandLineAnswer{helpText(), {}, 0};
     if (parser.isSet(version))
-        return CommandLineAnswer{std::string("tessavine ") + identity::Version + "\n", {}, 0};
+        return CommandLineAnswer{std::string(CommandName) + " " + identity::Version + "\n", {}, 0};
     if (const QStringList rest = parser.positionalArguments(); !rest.isEmpty())
         return misuse("unexpected argument '" + shown(rest.constFirst()) + "'");
     return std::nullopt;
