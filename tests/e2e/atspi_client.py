@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: MIT
 """What a screen reader sees of the running program, through the accessibility bus.
 
-usage: atspi_client.py strip | toolbar | press NAME | text TEXT
+usage: atspi_client.py strip | toolbar | press NAME | text TEXT | states NAME
   strip    the strip's tool bar and its children, one a line: role|name|x y w h
   toolbar  the names of the bottom toolbar's shown push buttons, one a line
   press    runs the "Press" action of the strip's child NAME
   text     succeeds once some object of the program is named TEXT or shows it
+  states   whether the object named NAME is showing and available, as "showing available"
 """
 import sys
 import time
@@ -87,6 +88,16 @@ def main():
                 if node.name == sys.argv[2]:
                     return
             time.sleep(0.3)
+        sys.exit(f"nothing of the program is named {sys.argv[2]!r}")
+    elif mode == "states":
+        for node in walk(app):
+            if node is not None and node.name == sys.argv[2]:
+                state = node.getState()
+                showing = state.contains(pyatspi.STATE_SHOWING)
+                sensitive = state.contains(pyatspi.STATE_SENSITIVE)
+                print(("showing" if showing else "not showing") + " " +
+                      ("available" if sensitive else "unavailable"))
+                return
         sys.exit(f"nothing of the program is named {sys.argv[2]!r}")
     else:
         sys.exit(__doc__)

@@ -7,6 +7,7 @@
 #include "toolkit/widgets/qt_menu.h"
 
 #include <QTimer>
+#include <QWindow>
 
 namespace tk {
 
@@ -116,17 +117,45 @@ void Menu::popup(ScreenPoint at) {
     Session::current()->modal().popupMenuAt(*this, at);
 }
 
-void selectFirstItemOnceShown(QMenu& menu) {
-    // Showing a menu clears its active item, so the choice waits for the menu's own loop.
-    QTimer::singleShot(0, &menu, [menu = &menu] {
-        if (!menu->isVisible() || menu->activeAction())
+namespace {
+
+// Selects a menu's first item once its window has taken the keyboard focus from the window under
+// it: the focus moving tells assistive technology that the window under the menu is active, and
+// an item selected before that would be spoken and then drowned out by that window's name.
+class FirstItemOnFocus : public QObject {
+  public:
+    explicit FirstItemOnFocus(QMenu& menu) : QObject(&menu), menu_(menu) {
+        menu.winId();
+        menu.windowHandle()->installEventFilter(this);
+        connect(&menu, &QMenu::aboutToHide, this, &QObject::deleteLater);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, this, [this] { selectFirst(); });
+        return false;
+    }
+
+  private:
+    void selectFirst() {
+        if (!menu_.isVisible() || menu_.activeAction())
             return;
-        for (QAction* action : menu->actions())
+        for (QAction* action : menu_.actions())
             if (!action->isSeparator() && action->isVisible() && action->isEnabled()) {
-                menu->setActiveAction(action);
-                return;
+                menu_.setActiveAction(action);
+                break;
             }
-    });
+        deleteLater();
+    }
+
+    QMenu& menu_;
+};
+
+} // namespace
+
+void selectFirstItemOnceShown(QMenu& menu) {
+    new FirstItemOnFocus(menu); // owned by the menu, gone once it has chosen or the menu closes
 }
 
 QMenu* qmenuOf(Menu& menu) {

@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The program with a real screen reader, headless: the screen reader runs on the scenario's own
+# accessibility bus with no speech server, so that what it would speak goes to its debug log. The
+# strip, the popup, a message box, both dialogs and the swatches are walked by keys, and each step
+# is checked against what a user would hear: something for every step that changes something,
+# the name and role of what has the focus, and nothing said twice.
+# The scenario runs itself on private buses first; everything they start ends with them.
+if [[ ${1:-} != --on-bus ]]; then
+    exec bash "$(dirname "${BASH_SOURCE[0]}")/../with_a11y_bus.sh" bash "${BASH_SOURCE[0]}" --on-bus "$@"
+fi
+shift
+E2E_ACCESSIBILITY=1
+# shellcheck source=SCRIPTDIR/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+client() { /usr/bin/python3 "$here/atspi_client.py" "$@"; }
+e2e_need_these_tools orca
+e2e_start "$@"
+
+ORCA_PID=
+ORCA_LOG=$E2E_TMP/orca.log
+# The screen reader goes first at the end, then whatever lib.sh started.
+orca_stop() {
+    [[ -n $ORCA_PID ]] || return 0
+    kill "$ORCA_PID" 2>/dev/null
+    e2e_wait 5 e2e_gone "$ORCA_PID" || kill -9 "$ORCA_PID" 2>/dev/null
+    wait "$ORCA_PID" 2>/dev/null
+    ORCA_PID=
+}
+end_all() {
+    local status=$?
+    orca_stop
+    (exit "$status")
+    e2e_cleanup
+}
+trap end_all EXIT
+
+# What the screen reader has spoken so far, one utterance a line. Keys it echoes (text ending in a
+# blank, such as "tab ") are left out: they are what the user typed, not what the program said.
+spoken() {
+    sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)' *{'established.*/\1/p" "$ORCA_LOG" 2>/dev/null |
+        grep -v ' $'
+}
+spoken_count() { spoken | wc -l; }
+
+# Its home, settings and data are the scenario's own (lib.sh points HOME and XDG_* there).
+E2E_ORCA_LOG=$ORCA_LOG PYTHONPATH=$here/orca orca --debug-file="$ORCA_LOG" \
+    >"$E2E_TMP/orca-output.log" 2>&1 &
+ORCA_PID=$!
+heard_since() { spoken | tail -n +"$(($1 + 1))"; }
+has_line() { heard_since "$1" | grep -qxF -- "$2"; }
+e2e_wait 30 has_line 0 "Screen reader on." || e2e_die "the screen reader did not start (see orca-output.log)"
+e2e_wait "$E2E_PATIENCE" has_line 0 "Tessavine frame." ||
+    e2e_die "the screen reader did not find the main window: $(spoken | tr '\n' '|')"
+
+# Qt hands every key to the screen reader over the bus and waits for its answer before it acts on
+# the key; a key that comes while the screen reader is still busy with the last one can wait for
+# the bus's time-out and arrive out of turn. Keys go one at a time, as a person types, each once
+# the screen reader's log has been still for a moment: it has finished with what came before.
+orca_idle() {
+    local size last=-1 still=0 deadline=$((SECONDS + E2E_PATIENCE))
+    while ((SECONDS <= deadline)); do
+        size=$(stat -c %s "$ORCA_LOG" 2>/dev/null || echo 0)
+        if ((size == last)); then
+            still=$((still + 1))
+            ((still < 3)) || return 0
+        else
+            still=0
+            last=$size
+        fi
+        sleep 0.1
+    done
+    e2e_log "the screen reader was still busy after $E2E_PATIENCE s"
+}
+
+# type_key KEY: one key, a chord such as alt+f as a person plays it: the modifiers down, then the
+# key, then the modifiers up, each once the screen reader is done with the last.
+type_key() {
+    local chord=$1 modifiers=() modifier
+    while [[ $chord == *+* ]]; do
+        modifiers+=("${chord%%+*}")
+        chord=${chord#*+}
+    done
+    for modifier in "${modifiers[@]}"; do
+        xdotool keydown "$modifier"
+        orca_idle
+    done
+    e2e_key "$chord"
+    orca_idle
+    for modifier in "${modifiers[@]}"; do
+        xdotool keyup "$modifier"
+        orca_idle
+    done
+}
+
+# step WHAT KEYS -- LINE...: sends the keys (xdotool names, one string each), waits until every
+# LINE has been spoken since, in that order, and checks that nothing of the step was said twice.
+# A LINE "!TEXT" must not be spoken; "=TEXT" must be the last thing said so far, where the focus
+# has come to rest; "?" only asks for something to be said at all.
+STEP=0
+step() {
+    local what=$1 keys=() wanted=() key line before now heard
+    shift
+    while (($# > 0)) && [[ $1 != -- ]]; do keys+=("$1"); shift; done
+    shift
+    wanted=("$@")
+    STEP=$((STEP + 1))
+    before=$(spoken_count)
+    for key in "${keys[@]}"; do
+        type_key "$key"
+    done
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    if ! e2e_wait "$E2E_PATIENCE" heard_in_order "$before" "${wanted[@]}"; then
+        e2e_fail "step $STEP ($what): expected to hear $(printf "'%s' " "${wanted[@]}")- heard: $(heard_since "$before" | tr '\n' '|')"
+        return 1
+    fi
+    heard=$(heard_since "$before")
+    e2e_log "step $STEP ($what): $(tr '\n' '|' <<<"$heard")"
+    for line in "${wanted[@]}"; do
+        [[ $line == '!'* ]] || continue
+        E2E_CHECKS=$((E2E_CHECKS + 1))
+        ! grep -qxF -- "${line#!}" <<<"$heard" || e2e_fail "step $STEP ($what): heard '${line#!}'"
+    done
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    now=$(sort <<<"$heard" | uniq -d)
+    [[ -z $now ]] || e2e_fail "step $STEP ($what): said twice: $(tr '\n' '|' <<<"$now")"
+}
+heard_in_order() {
+    local before=$1 heard line at=0
+    shift
+    heard=$(heard_since "$before")
+    for line in "$@"; do
+        [[ $line != '!'* ]] || continue
+        if [[ $line == '?' ]]; then
+            [[ -n $heard ]] || return 1
+            continue
+        fi
+        if [[ $line == '='* ]]; then
+            [[ $(tail -n 1 <<<"$heard") == "${line#=}" ]] || return 1
+            continue
+        fi
+        at=$(awk -v l="$line" -v from="$at" 'NR > from && $0 == l { print NR; exit }' <<<"$heard")
+        [[ -n $at ]] || return 1
+    done
+}
+# client_says MODE NAME TEXT: the accessibility client's answer about NAME contains TEXT.
+client_says() { [[ $(client "$1" "$2" 2>/dev/null) == *"$3"* ]]; }
+
+# The strip: one tab stop of named push buttons, Space clicking.
+step "Tab into the strip" Tab -- "Cut push button."
+step "Right" Right -- "Undo push button."
+step "Left" Left -- "Cut push button."
+step "Space on Cut" space -- "alert Tessavine." "Click Cut."
+step "the box closes" Return -- "=Cut push button."
+
+# The popup from the keyboard starts on its first item; closed, the focus is back on the icon.
+step "Shift+F10" shift+F10 -- "Customize Toolbar."
+step "Down in the popup" Down -- "Remove Icon Toolbar."
+step "Escape" Escape -- "=Cut push button."
+
+# Hidden, the strip gives up the focus and takes no keys; shown, it is a tab stop again.
+step "the View menu" alt+f Right -- "Hide Toolbar checked."
+step "Hide Toolbar" Return -- "Tessavine frame." "!Cut push button."
+step "Space, Tab, then the View menu again" space Tab alt+f Right -- "Show Toolbar." \
+    "!Cut push button." "!alert Tessavine." "!Click Cut."
+step "Show Toolbar" Return -- "Tessavine frame."
+step "Tab into the shown strip" Tab -- "Cut push button."
+
+# The customize dialog, from the popup's access key.
+step "Customize Toolbar" shift+F10 c -- "Form1 dialog." "Icon Open check box not checked."
+step "Space on Icon Open" space -- "checked"
+step "Space again" space -- "not checked"
+step "OK" alt+o -- "=Cut push button."
+
+# The palette dialog: the sample's text answers a screen reader's word queries, swatches say
+# their place, colour and whether they are the chosen one.
+step "Palet Color" alt+p -- "Form2 dialog." "Sample text."
+step "End in the sample" End -- "!Cut push button."
+step "Ctrl+Left in the sample" ctrl+Left -- "?"
+step "Tab to the swatches" Tab -- "Swatch 0, #FFFFFF." "not selected radio button"
+step "Right" Right -- "Swatch 1, #FFC0C0."
+step "Space chooses it" space -- "selected"
+step "Down" Down -- "Swatch 9, #FF8080." "not selected radio button"
+step "to Hide Preview" Tab Tab Tab -- "Hide Preview push button."
+e2e_key space
+E2E_CHECKS=$((E2E_CHECKS + 1))
+e2e_wait "$E2E_PATIENCE" client_says states "Hide Preview" "unavailable" ||
+    e2e_fail "Hide Preview is not reported unavailable after narrowing: $(client states "Hide Preview" 2>&1)"
+E2E_CHECKS=$((E2E_CHECKS + 1))
+e2e_wait "$E2E_PATIENCE" client_says states "Preview" "not showing" ||
+    e2e_fail "the preview outside the narrowed dialog still shows: $(client states Preview 2>&1)"
+step "back to the preview's colour" shift+Tab Tab -- "Hide Preview push button grayed."
+step "OK closes the palette" alt+o -- "=Cut push button."
+
+orca_stop
+e2e_close_main_and_expect_exit 0
+e2e_finish
