@@ -5,10 +5,13 @@
 // answer to that key too, unless the Cyrillic letter is an access key itself.
 
 #include "strip_fixture.h"
+#include "toolkit/widgets/controls.h"
+#include "toolkit/widgets/qt_controls.h"
 #include "toolkit/widgets/latin_access_keys.h"
 #include "toolkit/widgets/qt_menu.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -29,6 +32,7 @@ constexpr RussianKey CyrillicEs = {0x421, "с", 54, 0x6d3}; // where C is on a U
 constexpr RussianKey CyrillicKa = {0x41a, "к", 27, 0x6cb}; // R
 constexpr RussianKey CyrillicA  = {0x410, "а", 41, 0x6c1}; // F
 constexpr RussianKey CyrillicTe = {0x422, "т", 57, 0x6d4}; // N
+constexpr RussianKey CyrillicDe = {0x414, "д", 46, 0x6c4}; // L
 constexpr RussianKey Digit1     = {0x31,  "1", 10, 0x31};
 // clang-format on
 
@@ -157,6 +161,29 @@ class LayoutKeysTest : public QObject {
         chose = false;
         sendRussian(bar, CyrillicA, Qt::AltModifier);
         QTRY_VERIFY(chose);
+    }
+
+    // A text box's context menu: the editing commands and the box's own, "Sample Co&lor...".
+    void textBoxContextMenu() {
+        ShownForm s;
+        tk::Window window("Form2", 3000, 1500);
+        tk::TextBox box(window, "sample", {120, 120, 2000, 300});
+        box.setContextCommand("Sample Co&lor...");
+        int commands = 0;
+        box.onContextCommand = [&] { ++commands; };
+        window.showModeless(s.form->window);
+        QWidget* edit = tk::widgetOf(box);
+        QVERIFY(QTest::qWaitForWindowExposed(edit->window()));
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                  edit->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(edit, &menuKey);
+        QWidget* menu = QApplication::activePopupWidget();
+        QVERIFY(menu);
+        sendRussian(menu, CyrillicDe);
+        QCoreApplication::processEvents();
+        QCOMPARE(commands, 1);
+        QVERIFY(!QApplication::activePopupWidget());
+        window.close();
     }
 };
 
