@@ -77,8 +77,14 @@ std::string notSavedText(const std::vector<std::shared_ptr<SettingsStore>>& unsa
             reasons.push_back(std::move(reason));
     }
     std::string text;
-    for (const std::string& reason : reasons)
-        text += (text.empty() ? "" : "\n") + ("The settings could not be saved" + reason + ".");
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + string&&.
+    for (const std::string& reason : reasons) {
+        if (!text.empty())
+            text += '\n';
+        text += "The settings could not be saved";
+        text += reason;
+        text += '.';
+    }
     return text;
 }
 

@@ -190,7 +190,7 @@ e2e_wait "$E2E_PATIENCE" client_says states "Hide Preview" "unavailable" ||
 E2E_CHECKS=$((E2E_CHECKS + 1))
 e2e_wait "$E2E_PATIENCE" client_says states "Preview" "not showing" ||
     e2e_fail "the preview outside the narrowed dialog still shows: $(client states Preview 2>&1)"
-step "back to the preview's colour" shift+Tab Tab -- "Hide Preview push button grayed."
+step "away from Hide Preview and back" shift+Tab Tab -- "Hide Preview push button grayed."
 step "OK closes the palette" alt+o -- "=Cut push button."
 
 orca_stop
