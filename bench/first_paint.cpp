@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Loaded into a program with LD_PRELOAD under valgrind: at the end of the first pass that paints a
 // main window, the instructions so far are dumped as "first paint" and the program is asked to
-// quit as its window's close box would. Start-up is thus counted the same way for any Qt program,
-// without a line of its own for the measuring.
+// quit. Start-up is thus counted the same way for any Qt program, without a line of its own for
+// the measuring.
 
 #include <QCoreApplication>
 #include <QEvent>

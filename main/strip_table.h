@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolkit/pane/pane.h"
+#include "toolkit/platform/picture_list.h"
 #include "toolkit/platform/types.h"
 
 #include <algorithm>
@@ -79,6 +80,15 @@ constexpr std::size_t row(std::string_view name) {
             return i;
     throw "the strip has no element of this name";
 }
+
+// Every icon starts with a picture of the list; the list would give a missing one no picture.
+constexpr bool iconsShowPictures() {
+    for (const StripElement& e : StripElements)
+        if ((e.kind == K::Image) != (e.picture >= 1 && e.picture <= tk::PictureList::Count))
+            return false;
+    return true;
+}
+static_assert(iconsShowPictures());
 
 // The highlight frames are the array Shape5(0), Shape5(1), ...: the frame's index, or -1 for an
 // element outside the array.

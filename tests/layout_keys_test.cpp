@@ -6,8 +6,8 @@
 
 #include "strip_fixture.h"
 #include "toolkit/widgets/controls.h"
-#include "toolkit/widgets/qt_controls.h"
 #include "toolkit/widgets/latin_access_keys.h"
+#include "toolkit/widgets/qt_controls.h"
 #include "toolkit/widgets/qt_menu.h"
 
 #include <QApplication>
@@ -158,8 +158,14 @@ class LayoutKeysTest : public QObject {
                 popup->close();
             }
         });
+        // Alt pressed and released alone puts the keyboard in the bar; the next letter comes
+        // without Alt.
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QTest::keyClick(main, Qt::Key_Alt);
+        QTRY_VERIFY(bar->hasFocus());
         chose = false;
-        sendRussian(bar, CyrillicA, Qt::AltModifier);
+        sendRussian(bar, CyrillicA);
         QTRY_VERIFY(chose);
     }
 
