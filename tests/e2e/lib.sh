@@ -154,6 +154,8 @@ e2e_private_home() {
     unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
         QT_AUTO_SCREEN_SCALE_FACTOR QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME
     export NO_AT_BRIDGE=1
+    # Python's compiled modules would land beside their sources, in the checkout.
+    export PYTHONDONTWRITEBYTECODE=1
 }
 
 # A private X server on a display number of its own choosing, so that parallel runs never meet.
