@@ -224,11 +224,32 @@ e2e_start_program() {
     E2E_OTHER_WINDOWS=$(e2e_visible_windows '.')
     "$E2E_PROGRAM" >"$E2E_TMP/program-stdout.log" 2>"$E2E_TMP/program-stderr.log" &
     E2E_PID=$!
-    E2E_WIN=$(e2e_wait_new_window '^Tessavine$' 20) ||
+    if ! E2E_WIN=$(e2e_wait_new_window '^Tessavine$' 20); then
+        e2e_where_stuck "$E2E_PID" >"$E2E_TMP/program-stuck.log" 2>&1
         e2e_die "no visible window named exactly 'Tessavine' within 20 s$(e2e_program_said)"
+    fi
     xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1
     e2e_settle
     e2e_log "main window $E2E_WIN, geometry $(e2e_geometry "$E2E_WIN")"
+}
+
+# e2e_where_stuck PID: where a live program that shows no window is waiting, and for what: each
+# thread's kernel wait, the files and sockets it holds, what it started, and its stacks where gdb
+# is installed.
+e2e_where_stuck() {
+    local pid=$1 task
+    e2e_gone "$pid" && return 0
+    for task in /proc/"$pid"/task/*; do
+        printf 'thread %s %s: %s\n' "${task##*/}" "$(cat "$task/comm" 2>/dev/null)" \
+            "$(cat "$task/wchan" 2>/dev/null)"
+    done
+    ls -l /proc/"$pid"/fd 2>&1
+    printf 'started by it:\n'
+    ps -o pid=,stat=,wchan:24=,args= --ppid "$pid" 2>&1
+    printf 'environment:\n'
+    tr '\0' '\n' </proc/"$pid"/environ 2>&1
+    command -v gdb >/dev/null &&
+        timeout 60 gdb -p "$pid" -batch -nx -ex 'thread apply all bt' </dev/null 2>&1
 }
 
 e2e_program_said() {
