@@ -225,7 +225,13 @@ e2e_start_program() {
     "$E2E_PROGRAM" >"$E2E_TMP/program-stdout.log" 2>"$E2E_TMP/program-stderr.log" &
     E2E_PID=$!
     if ! E2E_WIN=$(e2e_wait_new_window '^Tessavine$' 20); then
-        e2e_where_stuck "$E2E_PID" >"$E2E_TMP/program-stuck.log" 2>&1
+        {
+            e2e_where_stuck "$E2E_PID"
+            printf '\nthe window manager:\n'
+            e2e_where_stuck "$E2E_WM_PID"
+            printf '\nthe windows:\n'
+            xwininfo -root -tree
+        } >"$E2E_TMP/program-stuck.log" 2>&1
         e2e_die "no visible window named exactly 'Tessavine' within 20 s$(e2e_program_said)"
     fi
     xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1
