@@ -306,6 +306,30 @@ class FeedbackTest : public QObject {
         QVERIFY(s.modal.messages.empty() && s.modal.popups.empty());
     }
 
+    // A right press on the bare strip opens the popup, whose grab the window system may keep the
+    // release from: the strip is left, then entered over cut once the popup has closed, while Qt
+    // still holds the right button down. The entry shows cut's frame all the same.
+    void enteringAfterAPopupTookTheRelease() {
+        ShownForm s;
+        QWindow* window = tk::widgetOf(s.form->window)->windowHandle();
+        const auto inWindow = [&](const char* at) {
+            return s.pane()->mapTo(s.pane()->window(), ShownForm::spot(at));
+        };
+        QTest::mouseMove(window, inWindow("bare"));
+        QTest::mousePress(window, Qt::RightButton, {}, inWindow("bare"));
+        QCOMPARE(s.modal.popups.size(), std::size_t(1));
+        QCOMPARE(QGuiApplication::mouseButtons(), Qt::RightButton);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(s.pane(), &leave);
+        const QPoint spot = ShownForm::spot("Image4");
+        QEnterEvent enter{QPointF(spot), QPointF(spot), QPointF(s.pane()->mapToGlobal(spot))};
+        QCoreApplication::sendEvent(s.pane(), &enter);
+        const int frame = s.visibleFrame();
+        // Qt's buttons are the process's: the lost release comes at last, for the tests after.
+        QTest::mouseRelease(window, Qt::RightButton, {}, inWindow("Image4"));
+        QCOMPARE(frame, 0);
+    }
+
     // Shown again beneath a pointer that rests where an icon comes back, the strip shows that
     // icon's frame at once.
     void stripShownBeneathTheRestingPointer() {

@@ -396,6 +396,15 @@ struct PicturePane::Impl : QWidget {
         QWidget::hideEvent(event);
     }
 
+    // Qt holds back a held button's leave until its release, so a leave during a capture means
+    // something else took the pointer: the popup the press opened, under the window system's own
+    // grab. That grab may swallow the release, leaving Qt's buttons held, and the entry after the
+    // popup would then go on routing to the press's element instead of what lies under the pointer.
+    void leaveEvent(QEvent* event) override {
+        endCapture();
+        QWidget::leaveEvent(event);
+    }
+
     // Qt may hand the release of a press it routed here to another widget, or to none at all
     // (a popup that was open, or a press while another button was held). Once a release has been
     // handled wherever it went, a capture with no button left held is over.
