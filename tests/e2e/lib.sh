@@ -220,6 +220,7 @@ e2e_prepare() {
 }
 
 e2e_start_program() {
+    local window
     E2E_OTHER_POPUPS=" $(e2e_popups | tr '\n' ' ') "
     E2E_OTHER_WINDOWS=$(e2e_visible_windows '.')
     "$E2E_PROGRAM" >"$E2E_TMP/program-stdout.log" 2>"$E2E_TMP/program-stderr.log" &
@@ -231,6 +232,10 @@ e2e_start_program() {
             e2e_where_stuck "$E2E_WM_PID"
             printf '\nthe windows:\n'
             xwininfo -root -tree
+            for window in $(xdotool search --name '^Tessavine$' 2>/dev/null); do
+                xwininfo -id "$window" | grep -E 'Map State|Override'
+                xprop -id "$window" WM_STATE _NET_WM_STATE WM_HINTS
+            done
         } >"$E2E_TMP/program-stuck.log" 2>&1
         e2e_die "no visible window named exactly 'Tessavine' within 20 s$(e2e_program_said)"
     fi
