@@ -183,7 +183,7 @@ e2e_start_display() {
     e2e_start_xvfb
 
     case $E2E_WM in
-    openbox) openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 & ;;
+    openbox) openbox --sm-disable --debug >"$E2E_TMP/openbox.log" 2>&1 & ;;
     fluxbox) fluxbox -no-slit -no-toolbar >"$E2E_TMP/fluxbox.log" 2>&1 & ;;
     *) e2e_die "no way to start the window manager '$E2E_WM'" ;;
     esac
