@@ -22,6 +22,16 @@ fi
 has_keyboard() {
     if [[ ${E2E_PLATFORM:-x11} == wayland ]]; then e2e_wl_is_active "$1"; else e2e_active_is "$1"; fi
 }
+
+# A dialog just opened takes the keyboard, and Alt with the key of O ("&OK") closes it.
+ok_closes() {
+    local window=$1 name=$2
+    e2e_wait "$E2E_PATIENCE" has_keyboard "$window" || e2e_fail "$name did not take the keyboard"
+    e2e_key "alt+$KEY_O"
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    e2e_wait "$E2E_PATIENCE" e2e_window_gone "$window" || e2e_fail "Alt and the key of O left $name open"
+}
+
 e2e_check "active layouts" "ru,us" "$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')"
 e2e_settle
 
@@ -33,11 +43,7 @@ if e2e_expect_popup_at "the bare strip" 210 20; then
     e2e_key "$KEY_C"
     E2E_CHECKS=$((E2E_CHECKS + 1))
     if form1=$(e2e_wait_new_window '^Form1$' "$E2E_PATIENCE"); then
-        e2e_wait "$E2E_PATIENCE" has_keyboard "$form1" || e2e_fail "Form1 did not take the keyboard"
-        # Alt and the key of O: "&OK" closes it.
-        e2e_key "alt+$KEY_O"
-        E2E_CHECKS=$((E2E_CHECKS + 1))
-        e2e_wait "$E2E_PATIENCE" e2e_window_gone "$form1" || e2e_fail "Alt and the key of O left Form1 open"
+        ok_closes "$form1" Form1
     else
         e2e_shot no-form1
         e2e_fail "the key of C in the popup opened no customize dialog"
@@ -90,10 +96,7 @@ e2e_focus_main
 e2e_key "alt+$KEY_P"
 E2E_CHECKS=$((E2E_CHECKS + 1))
 if form2=$(e2e_wait_new_window '^Form2$' "$E2E_PATIENCE"); then
-    e2e_wait "$E2E_PATIENCE" has_keyboard "$form2" || e2e_fail "Form2 did not take the keyboard"
-    e2e_key "alt+$KEY_O"
-    E2E_CHECKS=$((E2E_CHECKS + 1))
-    e2e_wait "$E2E_PATIENCE" e2e_window_gone "$form2" || e2e_fail "Alt and the key of O left Form2 open"
+    ok_closes "$form2" Form2
 else
     e2e_fail "Alt and the key of P opened no palette dialog"
 fi
