@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -109,9 +110,17 @@ FileRead readSettingsFile(const std::string& path, std::size_t limit) {
         return result;
     }
     result.status = FileRead::Status::Read;
-    std::vector<char> buffer(64 * 1024);
+    // The bytes are read straight into the result, in steps the size the file had when it was
+    // opened (and a byte more, to meet its end), so that the small file of every close costs its
+    // own size and no fixed buffer; a file that grows meanwhile is read on in the same steps.
+    constexpr std::size_t LargestStep = 64 * 1024;
+    const std::size_t size = st.st_size > 0 ? std::size_t(st.st_size) : 0;
+    const std::size_t step = std::min(LargestStep, std::min(size, limit) + 1);
     while (result.bytes.size() <= limit) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        const std::size_t had = result.bytes.size();
+        result.bytes.resize(had + step);
+        const ssize_t n = ::read(fd, result.bytes.data() + had, step);
+        result.bytes.resize(had + (n > 0 ? std::size_t(n) : 0));
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -124,7 +133,6 @@ FileRead readSettingsFile(const std::string& path, std::size_t limit) {
         if (n == 0) {
             break;
         }
-        result.bytes.append(buffer.data(), std::size_t(n));
     }
     if (result.bytes.size() > limit + 1) {
         result.bytes.resize(limit + 1);

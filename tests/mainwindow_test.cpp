@@ -32,6 +32,12 @@ QImage grab(const ShownForm& s) {
     return s.pane()->grab().toImage();
 }
 
+// Where a widget lies in the main window's client area, whichever widget holds it.
+QRect clientRect(const QWidget* widget, QMainWindow* main) {
+    const QPoint client = main->centralWidget()->mapTo(main, QPoint());
+    return QRect(widget->mapTo(main, QPoint()) - client, widget->size());
+}
+
 QStringList actionTexts(const QList<QAction*>& actions) {
     QStringList texts;
     for (QAction* a : actions)
@@ -51,7 +57,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(window->windowTitle(), QStringLiteral("Tessavine"));
         auto* main = static_cast<QMainWindow*>(window);
         QCOMPARE(main->centralWidget()->size(), QSize(593, 471));
-        QCOMPARE(s.pane()->geometry(), QRect(0, 0, 593, 29));
+        QCOMPARE(clientRect(s.pane(), main), QRect(0, 0, 593, 29));
         QCOMPARE(tk::bottomToolbarOf(s.form->window)->height(), 24);
         QCOMPARE(tk::bottomToolbarOf(s.form->window)->geometry().bottom(), 470);
         QCOMPARE(tk::documentAreaOf(s.form->window)->palette().color(QPalette::Window).isValid(),
@@ -434,6 +440,87 @@ class MainWindowTest : public QObject {
             QCOMPARE(tk::qactionOf(f.mnuHideToolbar)->isChecked(), e.checked);
             QCOMPARE(f.Picture1.visible(), e.stripVisible);
             QCOMPARE(documents->height(), e.documentHeight);
+        }
+    }
+
+    // The strip keeps the top of the client area and the documents the room below it, whether
+    // the menu bar above grows, the strip is hidden before the window first shows, or the window
+    // is resized; and the pointer there reaches the strip, not the client area.
+    void stripKeepsTheTopOfTheClientArea() {
+        for (const bool hiddenAtStart : {false, true}) {
+            IsolatedConfig config;
+            ScriptedModal modal;
+            tk::Application::instance().setModalHost(&modal);
+            auto form = std::make_unique<MDIForm1>();
+            if (hiddenAtStart)
+                form->Picture1.setVisible(false);
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(tk::widgetOf(form->window)));
+            settle();
+            auto* main = static_cast<QMainWindow*>(tk::widgetOf(form->window));
+            QWidget* pane = tk::widgetOf(form->Picture1);
+            QWidget* documents = tk::documentAreaOf(form->window)->parentWidget();
+            const int toolbar = tk::bottomToolbarOf(form->window)->height();
+            // What is out of place, if anything.
+            const auto misplaced = [&]() -> QString {
+                const QSize client = main->centralWidget()->size();
+                const int strip = pane->isVisible() ? 29 : 0;
+                const QRect documentsAt = clientRect(documents, main);
+                const QRect documentsWanted(0, strip, client.width(),
+                                            client.height() - strip - toolbar);
+                if (documentsAt != documentsWanted)
+                    return QStringLiteral("documents at %1,%2 %3x%4")
+                        .arg(documentsAt.x())
+                        .arg(documentsAt.y())
+                        .arg(documentsAt.width())
+                        .arg(documentsAt.height());
+                if (!strip)
+                    return {};
+                const QRect paneAt = clientRect(pane, main);
+                if (paneAt != QRect(0, 0, client.width(), 29))
+                    return QStringLiteral("strip at %1,%2 %3x%4")
+                        .arg(paneAt.x())
+                        .arg(paneAt.y())
+                        .arg(paneAt.width())
+                        .arg(paneAt.height());
+                if (main->childAt(main->centralWidget()->pos() + QPoint(17, 16)) != pane)
+                    return QStringLiteral("the pointer over the first icon misses the strip");
+                return {};
+            };
+            const auto check = [&](const char* when) {
+                const QString problem = misplaced();
+                return problem.isEmpty() ? QString() : QString(when) + ": " + problem;
+            };
+            QVERIFY2(check("at start").isEmpty(), qPrintable(check("at start")));
+            // The window grows by as much as the menu bar, so that the client area only moves.
+            const QPoint clientAt = main->centralWidget()->pos();
+            const QSize clientSize = main->centralWidget()->size();
+            const int menuHeight = main->menuBar()->sizeHint().height();
+            QFont bigger = main->menuBar()->font();
+            bigger.setPointSize(bigger.pointSize() * 2);
+            main->menuBar()->setFont(bigger);
+            main->resize(main->width(),
+                         main->height() + main->menuBar()->sizeHint().height() - menuHeight);
+            settle();
+            QVERIFY(main->centralWidget()->pos().y() > clientAt.y());
+            QCOMPARE(main->centralWidget()->size(), clientSize);
+            QVERIFY2(check("after the menu bar grew").isEmpty(),
+                     qPrintable(check("after the menu bar grew")));
+            form->mnuHideToolbar.trigger();
+            settle();
+            QCOMPARE(pane->isVisible(), hiddenAtStart);
+            QVERIFY2(check("after Hide/Show Toolbar").isEmpty(),
+                     qPrintable(check("after Hide/Show Toolbar")));
+            main->resize(main->width() + 40, main->height() + 30);
+            settle();
+            QVERIFY2(check("after a resize").isEmpty(), qPrintable(check("after a resize")));
+            form->mnuHideToolbar.trigger();
+            settle();
+            QCOMPARE(pane->isVisible(), !hiddenAtStart);
+            QVERIFY2(check("after Hide/Show Toolbar again").isEmpty(),
+                     qPrintable(check("after Hide/Show Toolbar again")));
+            form.reset();
+            tk::Application::instance().setModalHost(nullptr);
         }
     }
 

@@ -609,20 +609,25 @@ e2e_dialog_pointer() {
 }
 e2e_click() { xdotool click "$1"; }
 e2e_key() { xdotool key "$@"; }
+# e2e_key_opening_popup KNOWN KEY: KEY (one key or a chord such as alt+f) opens a popup that is not
+# among KNOWN (an e2e_popup_list taken before); prints its id, or fails after E2E_PATIENCE.
+e2e_key_opening_popup() {
+    e2e_key "$2"
+    e2e_wait_new_popup "$E2E_PATIENCE" "$1"
+}
 e2e_focus_main() { xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1; }
 
 # e2e_open_menu_bar_menu N: opens the Nth menu of the menu bar (1 = "&File") from the keyboard:
 # alt+f opens File and Right walks along. Prints the id of the opened menu's popup window.
 e2e_open_menu_bar_menu() {
-    local n=$1 popup before
+    local n=$1 popup before old
     e2e_focus_main
     before=$(e2e_popup_list)
-    e2e_key alt+f
-    popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "$before") || return 1
+    popup=$(e2e_key_opening_popup "$before" alt+f) || return 1
     while ((n-- > 1)); do
-        e2e_key Right
-        e2e_wait "$E2E_PATIENCE" e2e_window_gone "$popup" || return 1
-        popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "$before") || return 1
+        old=$popup
+        popup=$(e2e_key_opening_popup "$before $old" Right) || return 1
+        e2e_wait "$E2E_PATIENCE" e2e_window_gone "$old" || return 1
     done
     echo "$popup"
 }

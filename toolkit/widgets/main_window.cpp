@@ -81,6 +81,31 @@ class PictureToolbar : public QToolBar {
     }
 };
 
+// Gives the client area's layout a place for a widget that is the window's own child, not the
+// client area's: Qt finds the widget under the pointer and maps the pointer into it on every move,
+// walking the widgets between it and the window each time, so the strip sits one level nearer.
+class WindowChildItem : public QWidgetItem {
+  public:
+    WindowChildItem(QWidget* widget, const QWidget& client)
+        : QWidgetItem(widget), client_(client) {}
+    void setGeometry(const QRect& rect) override {
+        given_ = rect;
+        placedEmpty_ = isEmpty();
+        QWidgetItem::setGeometry(rect.translated(client_.pos()));
+    }
+    QRect geometry() const override { return QWidgetItem::geometry().translated(-client_.pos()); }
+    // The same place in the client area after the client area has moved.
+    void follow() { setGeometry(given_); }
+    // Shown or hidden since the client area last laid out: Qt tells the widget's parent, the
+    // window, and not the client area.
+    bool stale() const { return isEmpty() != placedEmpty_; }
+
+  private:
+    const QWidget& client_;
+    QRect given_;
+    bool placedEmpty_ = false;
+};
+
 } // namespace
 
 struct MainWindow::Impl : QMainWindow {
@@ -89,20 +114,23 @@ struct MainWindow::Impl : QMainWindow {
         // QMainWindow tracks hover only to set the cursor over dock separators, and this window
         // has none: without it a pointer move is not delivered a second time, as a hover event.
         setAttribute(Qt::WA_Hover, false);
-        auto* central = new QWidget;
-        layout = new QVBoxLayout(central);
+        client = new QWidget;
+        layout = new QVBoxLayout(client);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         documents = new DocumentArea;
         layout->addWidget(documents, 1);
         documents->viewport()->installEventFilter(this);
-        setCentralWidget(central);
+        setCentralWidget(client);
+        client->installEventFilter(this);
         menuBar()->setNativeMenuBar(false);
         answerLatinAccessKeys(*menuBar());
     }
 
     MainWindow& window;
+    QWidget* client = nullptr; // the central widget
     QVBoxLayout* layout = nullptr;
+    WindowChildItem* paneItem = nullptr; // owned by the layout
     DocumentArea* documents = nullptr;
     QToolBar* toolbar = nullptr;
     std::vector<OwnedWindow*> owned;
@@ -114,6 +142,9 @@ struct MainWindow::Impl : QMainWindow {
     bool forSession = false;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // The client area moving without a new size lays nothing out; the pane goes with it.
+        if (watched == client && event->type() == QEvent::Move && paneItem)
+            paneItem->follow();
         if (watched == documents->viewport() && event->type() == QEvent::MouseMove &&
             window.onMouseMove) {
             auto* move = static_cast<QMouseEvent*>(event);
@@ -125,6 +156,11 @@ struct MainWindow::Impl : QMainWindow {
             window.onMouseMove(e);
         }
         return QMainWindow::eventFilter(watched, event);
+    }
+
+    void layOutClient() {
+        layout->invalidate();
+        layout->activate();
     }
 
     QMargins frameMargins() const {
@@ -145,6 +181,10 @@ struct MainWindow::Impl : QMainWindow {
     }
 
     bool event(QEvent* event) override {
+        // The window's own layout has just run; the client area's follows if the pane has been
+        // shown or hidden.
+        if (event->type() == QEvent::LayoutRequest && paneItem && paneItem->stale())
+            layOutClient();
         // The frame's size is known only once the window manager has decorated the window; centre
         // the whole frame then, not just the client area.
         if (!centred &&
@@ -222,7 +262,18 @@ MenuItem* MainWindow::findMenuItem(std::string_view name) const {
 
 PicturePane& MainWindow::addTopPane(Twips height) {
     pane_ = std::make_unique<PicturePane>(height);
-    impl_->layout->insertWidget(0, widgetOf(*pane_));
+    QWidget* widget = widgetOf(*pane_);
+    widget->setParent(impl_.get());
+    // Above the client area, which lies under it and paints nothing there.
+    widget->raise();
+    impl_->paneItem = new WindowChildItem(widget, *impl_->client);
+    impl_->layout->insertItem(0, impl_->paneItem);
+    // The layout must not keep the pane's place once the pane has gone.
+    QObject::connect(widget, &QObject::destroyed, impl_->client, [impl = impl_.get()] {
+        impl->layout->removeItem(impl->paneItem);
+        delete impl->paneItem;
+        impl->paneItem = nullptr;
+    });
     return *pane_;
 }
 
