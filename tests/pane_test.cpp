@@ -3,11 +3,14 @@
 
 #include "test_support.h"
 #include "toolkit/pane/pane.h"
+#include "toolkit/platform/fitted_caption.h"
 #include "toolkit/platform/qt_bridge.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
@@ -308,6 +311,66 @@ class PaneTest : public QObject {
                     QCOMPARE(tk::fittingFont(font, text, width).pointSizeF(), expected);
                 }
         QVERIFY(shrunk > 20); // the table reaches the sizes between the font's own and 7 points
+    }
+
+    // A caption drawn from its own glyphs has exactly the pixels drawText gives it in the font
+    // fittingFont picks, in every face on this desktop, at sizes it keeps and sizes it shrinks,
+    // where the line's box fits its room and where it is clipped, at one and two device pixels to
+    // a pixel; and captions that shaping changes (ligatures, kerning, tabs) go to drawText.
+    void fittedCaptionDrawsWhatDrawTextDraws() {
+        const QString texts[] = {
+            QString::fromUtf8("Кликните правой кнопкой мыши или дабл кликом (Right Click)"),
+            QStringLiteral("Click an icon to try it"), QStringLiteral("AVATAR To Wa office"),
+            QStringLiteral("iiii WWW "), QStringLiteral("tab\there")};
+        const QSize rooms[] = {{4, 20}, {90, 17}, {150, 8}, {260, 17}, {321, 17}, {1000, 40}};
+        const auto render = [](qreal ratio, const auto& drawCaption) {
+            QImage image(QSize(1010, 44) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setPen(QColor(20, 40, 60));
+            drawCaption(painter);
+            return image;
+        };
+        const QStringList families = QFontDatabase::families();
+        QVERIFY(!families.isEmpty());
+        int fromGlyphs = 0, byDrawText = 0, shrunk = 0;
+        for (const QString& family : families)
+            for (const qreal size : {6.5, 9.0, 11.5}) {
+                QFont font(family);
+                font.setPointSizeF(size);
+                tk::FittedCaption caption; // one for all, so that each change lays it out anew
+                for (const QString& text : texts)
+                    for (const QSize& room : rooms)
+                        for (const qreal ratio : {1.0, 2.0}) {
+                            const QRect rect(QPoint(3, 2), room);
+                            const QFont fitted = tk::fittingFont(font, text, room.width());
+                            shrunk += fitted.pointSizeF() < size;
+                            const QImage expected = render(ratio, [&](QPainter& painter) {
+                                painter.setFont(fitted);
+                                painter.drawText(
+                                    rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+                            });
+                            for (int again = 0; again < 2; ++again) {
+                                const QImage drawn = render(ratio, [&](QPainter& painter) {
+                                    caption.draw(painter, rect, font, text);
+                                });
+                                if (drawn != expected)
+                                    QFAIL(qPrintable(QStringLiteral("%1 at %2 points, \"%3\" in "
+                                                                    "%4 x %5, ratio %6")
+                                                         .arg(family)
+                                                         .arg(size)
+                                                         .arg(text)
+                                                         .arg(room.width())
+                                                         .arg(room.height())
+                                                         .arg(ratio)));
+                            }
+                            (caption.drawnFromGlyphs() ? fromGlyphs : byDrawText) += 1;
+                        }
+            }
+        QVERIFY(fromGlyphs > 50);
+        QVERIFY(byDrawText > 50);
+        QVERIFY(shrunk > 50);
     }
 };
 

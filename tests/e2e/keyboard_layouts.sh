@@ -66,20 +66,24 @@ for way in held alone; do
     e2e_focus_main
     before=$(e2e_popup_list)
     if [[ $way == held ]]; then
-        e2e_key "alt+$KEY_F"
+        key=alt+$KEY_F
     else
         e2e_key alt
-        e2e_key "$KEY_F"
+        key=$KEY_F
     fi
     E2E_CHECKS=$((E2E_CHECKS + 1))
-    if e2e_wait_new_popup "$E2E_PATIENCE" "$before" >/dev/null; then
-        e2e_key Escape Escape
+    if e2e_key_opening_popup "$before" "$key" >/dev/null; then
+        # Escape closes the menu and a second one leaves the menu bar, once the menu has let the
+        # keyboard go: until then the closing menu's window takes the keys, and drops them.
+        e2e_key Escape
+        E2E_CHECKS=$((E2E_CHECKS + 1))
+        e2e_wait "$E2E_PATIENCE" e2e_no_popups || e2e_fail "Escape left the File menu open (Alt $way)"
+        e2e_key Escape
     else
         e2e_shot "no-file-menu-$way"
         e2e_fail "the key of F with Alt $way opened no File menu"
         e2e_key Escape
     fi
-    e2e_wait "$E2E_PATIENCE" e2e_no_popups || e2e_key Escape
 done
 e2e_focus_main
 e2e_open_menu_bar_menu 2 >/dev/null || e2e_fail "the View menu did not open"

@@ -171,6 +171,12 @@ e2e_start_xvfb() {
 
 # Private X server and window manager, in a private home.
 e2e_start_display() {
+    e2e_start_server
+    e2e_start_wm
+}
+
+# The private home and the X server, with no window manager yet.
+e2e_start_server() {
     local bus=${DBUS_SESSION_BUS_ADDRESS:-}
     e2e_private_home
     export QT_QPA_PLATFORM=xcb
@@ -181,20 +187,44 @@ e2e_start_display() {
         export DBUS_SESSION_BUS_ADDRESS=$bus QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
     fi
     e2e_start_xvfb
+}
 
-    case $E2E_WM in
-    openbox) openbox --sm-disable --debug >"$E2E_TMP/openbox.log" 2>&1 & ;;
-    fluxbox) fluxbox -no-slit -no-toolbar >"$E2E_TMP/fluxbox.log" 2>&1 & ;;
-    *) e2e_die "no way to start the window manager '$E2E_WM'" ;;
-    esac
-    E2E_WM_PID=$!
+# The window manager, once it is taking windows on.
+e2e_start_wm() {
+    e2e_launch_wm
     e2e_wait 15 e2e_wm_running || e2e_die "$E2E_WM did not take over display $DISPLAY within 15 s"
     # The pointer starts in the middle of the screen, over the window-to-be; park it off the window.
     e2e_pointer 0 0
     e2e_log "display $DISPLAY ready"
 }
 
-e2e_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+e2e_launch_wm() {
+    case $E2E_WM in
+    openbox)
+        # Its start command runs when its start-up is over: see e2e_wm_running.
+        openbox --sm-disable --debug --startup "touch $(printf %q "$E2E_TMP/wm-started")" \
+            >"$E2E_TMP/openbox.log" 2>&1 &
+        ;;
+    fluxbox) fluxbox -no-slit -no-toolbar >"$E2E_TMP/fluxbox.log" 2>&1 & ;;
+    *) e2e_die "no way to start the window manager '$E2E_WM'" ;;
+    esac
+    E2E_WM_PID=$!
+}
+
+# Whether the window manager takes on a window mapped from now on. openbox claims the display and
+# names its check window before it reads its settings and theme, and a window mapped in that gap
+# is left unmanaged: its map request lands in the queue openbox keeps of its own while it starts,
+# and its event loop, woken only by what arrives on the connection, leaves it there until some
+# later event comes. openbox runs its start command just before that loop begins.
+e2e_wm_running() {
+    case $E2E_WM in
+    openbox) [[ -e $E2E_TMP/wm-started ]] ;;
+    *) e2e_wm_took_display ;;
+    esac
+}
+
+# Whether a window manager has claimed the display and named its check window.
+e2e_wm_took_display() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # e2e_start PROGRAM [ARTIFACT_DIR]: display, window manager, then the program and its main window.
 e2e_start() {
@@ -205,6 +235,13 @@ e2e_start() {
 # e2e_prepare PROGRAM [ARTIFACT_DIR]: the display and window manager only, for a scenario that
 # sets the stage (a settings file, say) before it starts the program with e2e_start_program.
 e2e_prepare() {
+    e2e_begin "$@"
+    e2e_start_display
+}
+
+# e2e_begin PROGRAM [ARTIFACT_DIR]: the program, the artifact folder, the clean-up and the tools,
+# before any display, for a scenario that starts the display in steps of its own.
+e2e_begin() {
     E2E_PROGRAM=${1:?usage: $0 PATH_TO_TESSAVINE [ARTIFACT_DIR]}
     E2E_ARTIFACTS=${2:-$PWD/e2e-failed/$(basename "$0" .sh)}
     mkdir -p "$E2E_ARTIFACTS"
@@ -216,7 +253,6 @@ e2e_prepare() {
     trap 'exit 143' TERM
     trap 'trap "" PIPE; exit 141' PIPE
     e2e_need_tools
-    e2e_start_display
 }
 
 e2e_start_program() {
@@ -573,20 +609,25 @@ e2e_dialog_pointer() {
 }
 e2e_click() { xdotool click "$1"; }
 e2e_key() { xdotool key "$@"; }
+# e2e_key_opening_popup KNOWN KEY: KEY (one key or a chord such as alt+f) opens a popup that is not
+# among KNOWN (an e2e_popup_list taken before); prints its id, or fails after E2E_PATIENCE.
+e2e_key_opening_popup() {
+    e2e_key "$2"
+    e2e_wait_new_popup "$E2E_PATIENCE" "$1"
+}
 e2e_focus_main() { xdotool windowactivate --sync "$E2E_WIN" >/dev/null 2>&1; }
 
 # e2e_open_menu_bar_menu N: opens the Nth menu of the menu bar (1 = "&File") from the keyboard:
 # alt+f opens File and Right walks along. Prints the id of the opened menu's popup window.
 e2e_open_menu_bar_menu() {
-    local n=$1 popup before
+    local n=$1 popup before old
     e2e_focus_main
     before=$(e2e_popup_list)
-    e2e_key alt+f
-    popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "$before") || return 1
+    popup=$(e2e_key_opening_popup "$before" alt+f) || return 1
     while ((n-- > 1)); do
-        e2e_key Right
-        e2e_wait "$E2E_PATIENCE" e2e_window_gone "$popup" || return 1
-        popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "$before") || return 1
+        old=$popup
+        popup=$(e2e_key_opening_popup "$before $old" Right) || return 1
+        e2e_wait "$E2E_PATIENCE" e2e_window_gone "$old" || return 1
     done
     echo "$popup"
 }

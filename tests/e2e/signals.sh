@@ -100,13 +100,8 @@ toggle_first_icon() {
     e2e_strip_pointer 210 20
     e2e_click 3
     popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "$before") || e2e_die "a right press on the strip opened no popup"
-    e2e_key Up Up Right
-    # A key that comes while the compositor is still handing the new popup the keyboard can be
-    # lost under load; a user would press Right again.
-    e2e_wait_new_popup 3 "$before $popup" >/dev/null || {
-        e2e_key Right
-        e2e_wait_new_popup "$E2E_PATIENCE" "$before $popup" >/dev/null
-    } || e2e_die "the popup's submenu did not open"
+    e2e_key Up Up
+    e2e_key_opening_popup "$before $popup" Right >/dev/null || e2e_die "the popup's submenu did not open"
     e2e_key Return
     e2e_wait "$E2E_PATIENCE" no_popups_but "$before" || e2e_die "the popup stayed open after choosing Open Icon"
     e2e_settle

@@ -85,14 +85,9 @@ e2e_expect_popup_at "the hint, Form1 open" 300 16 && close_popup "Form1 open"
 
 # "Open Icon" from the popup, with Form1 still open: the strip closes up.
 if e2e_expect_popup_at "the bare strip, Form1 open, for Open Icon" 210 20; then
-    e2e_key Up Up Right
+    e2e_key Up Up
     E2E_CHECKS=$((E2E_CHECKS + 1))
-    # A key that comes while weston is still handing the new popup the keyboard can be lost
-    # under load; a user would press Right again.
-    if sub=$(e2e_wait_new_popup 3 "$E2E_POPUP") || {
-        e2e_key Right
-        sub=$(e2e_wait_new_popup "$E2E_PATIENCE" "$E2E_POPUP")
-    }; then
+    if sub=$(e2e_key_opening_popup "$E2E_POPUP" Right); then
         read -r mx _ mw _ < <(e2e_geometry "$E2E_POPUP")
         read -r sx _ < <(e2e_geometry "$sub")
         E2E_CHECKS=$((E2E_CHECKS + 1))
@@ -169,14 +164,7 @@ expect_box() {
     e2e_wl_expect_whole_title "$1" "$box"
     e2e_key Return
     E2E_CHECKS=$((E2E_CHECKS + 1))
-    # A key that comes before weston has given the new box the keyboard goes elsewhere under
-    # load; a user would then click the box's title bar and press Return again.
-    e2e_wait 3 e2e_window_gone "$box" || {
-        e2e_wl_title_bar "$box"
-        e2e_click 1
-        e2e_key Return
-        e2e_wait "$E2E_PATIENCE" e2e_window_gone "$box"
-    } || e2e_fail "Return did not close $1"
+    e2e_wait "$E2E_PATIENCE" e2e_window_gone "$box" || e2e_fail "Return did not close $1"
 }
 e2e_strip_pointer 17 16
 e2e_click 1

@@ -26,16 +26,21 @@ e2e_start_display() {
     e2e_start_xvfb
 
     # No on-screen keyboard: it would pop up over the dialogs whenever a text box takes the focus.
-    printf '[core]\nidle-time=0\n\n[input-method]\npath=\n' >"$E2E_TMP/weston.ini"
+    # No key repeat: a key held until the popup it opens shows (e2e_key_opening_popup) must not
+    # repeat however long a loaded machine takes to show it.
+    printf '[core]\nidle-time=0\n\n[input-method]\npath=\n\n[keyboard]\nrepeat-rate=0\n' \
+        >"$E2E_TMP/weston.ini"
     export WAYLAND_DISPLAY=tessavine-e2e
     # Keyboard layouts a scenario asks for (E2E_XKB_LAYOUT, as setxkbmap takes them): weston takes
     # the X server's at its start, and the X server keeps them only while a client is connected, so
     # one stays connected until weston is.
     local holder=
     if [[ -n ${E2E_XKB_LAYOUT:-} ]]; then
-        xprop -root -spy _XKB_RULES_NAMES >/dev/null 2>&1 &
+        # It is connected once it has printed the property's first value; a layout set before
+        # then is lost with the reset that follows the last client's going.
+        xprop -root -spy _XKB_RULES_NAMES >"$E2E_TMP/layout-holder.log" 2>&1 &
         holder=$!
-        e2e_wait 5 xprop -root _XKB_RULES_NAMES >/dev/null ||
+        e2e_wait 5 grep -qs '^_XKB_RULES_NAMES' "$E2E_TMP/layout-holder.log" ||
             e2e_die "the X server did not answer before the layouts were set"
         setxkbmap -layout "$E2E_XKB_LAYOUT" || e2e_die "setxkbmap could not set $E2E_XKB_LAYOUT"
     fi
@@ -122,6 +127,22 @@ e2e_start_program() {
         e2e_die "weston shows no window titled exactly 'Tessavine' within 20 s$(e2e_program_said)"
     e2e_settle
     e2e_log "main window: client and surface $E2E_WIN, client area $(e2e_geometry "$E2E_WIN")"
+}
+
+# weston grants a popup its grab only while the key that opened it is the last thing the keyboard
+# did: when it has handled the key's release before the program asks (a stroke as short as
+# xdotool's, on a loaded machine), it closes the popup as it opens. The key stays down until the
+# popup shows, as a person's finger does, and comes up in the reverse order of the chord.
+e2e_key_opening_popup() {
+    local popup status keys=() up=() i
+    IFS=+ read -ra keys <<<"$2"
+    for ((i = ${#keys[@]} - 1; i >= 0; i--)); do up+=("${keys[i]}"); done
+    xdotool keydown "$2"
+    popup=$(e2e_wait_new_popup "$E2E_PATIENCE" "$1")
+    status=$?
+    xdotool keyup "${up[@]}"
+    ((status == 0)) || return 1
+    echo "$popup"
 }
 
 # A press on the window's title bar, left of its title, gives it the keyboard as a user's would.

@@ -5,6 +5,7 @@
 #include "toolkit/pane/pane_keyboard.h"
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/pane/repaint_batch.h"
+#include "toolkit/platform/fitted_caption.h"
 #include "toolkit/platform/qt_bridge.h"
 
 #include <QAccessible>
@@ -24,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace tk {
 
@@ -147,6 +149,7 @@ struct PicturePane::Impl : QWidget {
     std::vector<std::size_t> pointerTakers; // the images and labels, front first
     std::array<QPixmap, PictureList::Count + 1> pixmaps;
     ComposedPictures composedPictures;
+    std::unordered_map<const Label*, FittedCaption> captions; // as each label last drew its own
     bool recording = false;
     std::vector<PixelRect> paintLog;
     int openBatches = 0;
@@ -518,8 +521,7 @@ PixelRect Label::bounds() const {
 void Label::paint(ElementPainter& p) const {
     const QString caption = toQString(caption_);
     p.painter.setPen(resolveColour(SysColour::ButtonText, p.state.colours));
-    p.painter.setFont(fittingFont(p.pane.font(), caption, p.rect.width()));
-    p.painter.drawText(p.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+    p.pane.captions[this].draw(p.painter, p.rect, p.pane.font(), caption);
 }
 
 void Element::changed(bool moved) {

@@ -21,25 +21,19 @@ int toPixels(Twips twips) {
     return static_cast<int>(std::lround(std::clamp(pixels, -Limit, Limit)));
 }
 
-QFont fittingFont(QFont font, const QString& text, int width) {
+qreal fittingSize(qreal own, int ownWidth, int width, const std::function<int(qreal)>& widthAt) {
     // The sizes tried are the font's own and then half a point smaller each time, down to 7
-    // points; the first at which the text fits wins, or 7 points. Each size tried loads a font of
-    // its own, the dearest step of a start, so the size the text's width at the font's own size
-    // predicts is tried first, and then only its neighbours, as far as they decide.
+    // points; the first at which the text fits wins, or 7 points. Each size measured costs a font
+    // of its own, so the size the text's width at the font's own size predicts is tried first,
+    // and then only its neighbours, as far as they decide.
     static constexpr qreal Smallest = 7, Step = 0.5;
-    const qreal own = font.pointSizeF();
-    const auto fitsAt = [&font, &text, width](qreal size) {
-        QFont sized = font;
-        sized.setPointSizeF(size);
-        return QFontMetrics(sized).horizontalAdvance(text) <= width;
-    };
-    const int wide = QFontMetrics(font).horizontalAdvance(text);
-    if (own <= Smallest || wide <= width)
-        return font;
+    if (own <= Smallest || ownWidth <= width)
+        return own;
+    const auto fitsAt = [&widthAt, width](qreal size) { return widthAt(size) <= width; };
     const auto sizeAt = [own](int step) { return std::max(Smallest, own - step * Step); };
     const int last = int(std::ceil((own - Smallest) / Step)); // the step that reaches 7 points
     // Widths grow with the size nearly in proportion: that proportion gives the first guess.
-    int step = std::clamp(int(std::ceil((own - own * width / wide) / Step)), 1, last);
+    int step = std::clamp(int(std::ceil((own - own * width / ownWidth) / Step)), 1, last);
     if (step == last || fitsAt(sizeAt(step))) {
         while (step > 1 && fitsAt(sizeAt(step - 1)))
             --step;
@@ -48,7 +42,19 @@ QFont fittingFont(QFont font, const QString& text, int width) {
         while (++step < last && !fitsAt(sizeAt(step))) {
         }
     }
-    font.setPointSizeF(sizeAt(step));
+    return sizeAt(step);
+}
+
+QFont fittingFont(QFont font, const QString& text, int width) {
+    const int ownWidth = QFontMetrics(font).horizontalAdvance(text);
+    const qreal size =
+        fittingSize(font.pointSizeF(), ownWidth, width, [&font, &text](qreal candidate) {
+            QFont sized = font;
+            sized.setPointSizeF(candidate);
+            return QFontMetrics(sized).horizontalAdvance(text);
+        });
+    if (size != font.pointSizeF())
+        font.setPointSizeF(size);
     return font;
 }
 

@@ -30,6 +30,9 @@ class Window;
 // clamped instead of overflowing.
 int toPixels(Twips twips);
 
+// The point size a caption takes: the font's own, or where the text is wider than `width` at it
+// (`ownWidth`), the largest of the half points down to 7 at which `widthAt` says it fits, or 7.
+qreal fittingSize(qreal own, int ownWidth, int width, const std::function<int(qreal)>& widthAt);
 // The interface font, made smaller where a desktop's font is too wide for the whole caption.
 QFont fittingFont(QFont font, const QString& text, int width);
 // A caption as it is drawn: each "&" that marks an access key is not shown, and "&&" shows one.
