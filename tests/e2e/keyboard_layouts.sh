@@ -73,14 +73,17 @@ for way in held alone; do
     fi
     E2E_CHECKS=$((E2E_CHECKS + 1))
     if e2e_key_opening_popup "$before" "$key" >/dev/null; then
-        e2e_key Escape Escape
+        # Escape closes the menu and a second one leaves the menu bar, once the menu has let the
+        # keyboard go: until then the closing menu's window takes the keys, and drops them.
+        e2e_key Escape
+        E2E_CHECKS=$((E2E_CHECKS + 1))
+        e2e_wait "$E2E_PATIENCE" e2e_no_popups || e2e_fail "Escape left the File menu open (Alt $way)"
+        e2e_key Escape
     else
         e2e_shot "no-file-menu-$way"
         e2e_fail "the key of F with Alt $way opened no File menu"
         e2e_key Escape
     fi
-    E2E_CHECKS=$((E2E_CHECKS + 1))
-    e2e_wait "$E2E_PATIENCE" e2e_no_popups || e2e_fail "Escape left a menu open (Alt $way)"
 done
 e2e_focus_main
 e2e_open_menu_bar_menu 2 >/dev/null || e2e_fail "the View menu did not open"

@@ -25,8 +25,11 @@ const QImage* ComposedPictures::over(std::size_t index, const QPixmap& picture, 
         painter.drawPixmap(0, 0, picture);
     }
     // Opaque now: as RGB32 it is copied line by line, and onto either format the pixels are the
-    // same.
-    slot = {background, destination, image.convertToFormat(QImage::Format_RGB32)};
+    // same. The kept pixels are a copy of their own even where no conversion is needed, so that
+    // the paint engine an image keeps once painted on goes with the one drawn here.
+    slot = {background, destination,
+            destination == QImage::Format_RGB32 ? image.copy()
+                                                : image.convertToFormat(QImage::Format_RGB32)};
     return &slot.image;
 }
 

@@ -77,7 +77,12 @@ void fillOutline(QPainter& painter, const QRect& rect, const QColor& colour) {
 // (device pixel 33 at scale 2 is 16.5); rounding would move every hit area half a pixel left.
 QPoint pixelAt(const QMouseEvent* event) {
     const QPointF pos = event->position();
-    return QPoint(int(std::floor(pos.x())), int(std::floor(pos.y())));
+    // Rounds down as std::floor does, in a few instructions where the library call takes tens.
+    const auto down = [](double v) {
+        const int truncated = int(v);
+        return truncated > v ? truncated - 1 : truncated;
+    };
+    return QPoint(down(pos.x()), down(pos.y()));
 }
 
 // Who hears of the pane's changes while assistive technology listens. Inline: it runs after every
@@ -539,7 +544,8 @@ void PicturePane::openBatch() {
 }
 
 void PicturePane::closeBatch() {
-    if (--impl_->openBatches == 0)
+    // Most batches note nothing: the move stayed where nothing changes.
+    if (--impl_->openBatches == 0 && !impl_->changed.empty())
         impl_->sync();
 }
 

@@ -125,20 +125,30 @@ bool FittedCaption::layOut(const QFont& font, int dpi) {
     if (places != shaped)
         return false;
 
-    std::map<qreal, int> widths{{face.pixelSize(), wholeWidth(ownWidth)}};
+    // Each pixel size measured is kept with its face, whose glyphs then need not be measured
+    // again when the caption is drawn at that size.
+    struct Sized {
+        QRawFont face;
+        int width;
+    };
+    std::map<qreal, Sized> sizes{{face.pixelSize(), {face, wholeWidth(ownWidth)}}};
     const auto widthAt = [&](qreal points) {
         const qreal pixels = pixelSizeOf(points, dpi);
-        const auto known = widths.find(pixels);
-        if (known != widths.end())
-            return known->second;
-        QRawFont sized = face;
-        sized.setPixelSize(pixels);
-        return widths[pixels] = wholeWidth(placeGlyphs(sized, glyphs, nullptr));
+        auto known = sizes.find(pixels);
+        if (known == sizes.end()) {
+            QRawFont sized = face;
+            sized.setPixelSize(pixels);
+            const int width = wholeWidth(placeGlyphs(sized, glyphs, nullptr));
+            known = sizes.emplace(pixels, Sized{sized, width}).first;
+        }
+        return known->second.width;
     };
     const qreal ownSize = font.pointSizeF();
     const qreal size = fittingSize(ownSize, wholeWidth(ownWidth), room_.width(), widthAt);
-    if (size != ownSize)
-        face.setPixelSize(pixelSizeOf(size, dpi));
+    if (size != ownSize) {
+        widthAt(size);
+        face = sizes.at(pixelSizeOf(size, dpi)).face;
+    }
 
     places.clear();
     const qreal width = placeGlyphs(face, glyphs, &places);

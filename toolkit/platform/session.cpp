@@ -2,14 +2,13 @@
 #include "toolkit/platform/session.h"
 
 #include "toolkit/platform/identity.h"
+#include "toolkit/platform/program_icon.h"
 #include "toolkit/platform/termination_signals.h"
 #include "toolkit/platform/window_system.h"
 
 #include "report/report.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QIcon>
 #include <QThread>
 #if QT_CONFIG(sessionmanager)
@@ -38,14 +37,6 @@ struct Session::Impl {
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                          [this](QSessionManager&) { commitData(); });
 #endif
-    }
-    // The PNGs that are installed into the icon theme, so the window shows the launcher's icon
-    // even when the program runs from its build directory.
-    static QIcon programIcon() {
-        QIcon icon;
-        for (const QFileInfo& file : QDir(QStringLiteral(":/icon")).entryInfoList(QDir::Files))
-            icon.addFile(file.filePath());
-        return icon;
     }
     Session& session;
     QApplication app;
