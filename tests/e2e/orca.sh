@@ -44,13 +44,19 @@ spoken() {
 }
 spoken_count() { spoken | wc -l; }
 
-# Its home, settings and data are the scenario's own (lib.sh points HOME and XDG_* there).
-E2E_ORCA_LOG=$ORCA_LOG PYTHONPATH=$here/orca orca --debug-file="$ORCA_LOG" \
+# Its home, settings and data are the scenario's own (lib.sh points HOME and XDG_* there), and so
+# is the pgrep it asks for other screen readers (orca/pgrep).
+E2E_ORCA_LOG=$ORCA_LOG PYTHONPATH=$here/orca PATH=$here/orca:$PATH orca --debug-file="$ORCA_LOG" \
     >"$E2E_TMP/orca-output.log" 2>&1 &
 ORCA_PID=$!
 heard_since() { spoken | tail -n +"$(($1 + 1))"; }
 has_line() { heard_since "$1" | grep -qxF -- "$2"; }
-e2e_wait 30 has_line 0 "Screen reader on." || e2e_die "the screen reader did not start (see orca-output.log)"
+# shellcheck disable=SC2317 # run through e2e_wait
+on_or_gone() { has_line 0 "Screen reader on." || e2e_gone "$ORCA_PID"; }
+e2e_wait 30 on_or_gone
+has_line 0 "Screen reader on." ||
+    e2e_die "the screen reader did not start$(e2e_gone "$ORCA_PID" && printf '; it has exited: %s' \
+        "$(head -c 400 "$E2E_TMP/orca-output.log" | tr '\n' ' ')")"
 e2e_wait "$E2E_PATIENCE" has_line 0 "Tessavine frame." ||
     e2e_die "the screen reader did not find the main window: $(spoken | tr '\n' '|')"
 

@@ -125,15 +125,4 @@ int buttonCode(int qtButton) {
     }
 }
 
-int shiftCode(int qtModifiers) {
-    int code = 0;
-    if (qtModifiers & Qt::ShiftModifier)
-        code |= 1;
-    if (qtModifiers & Qt::ControlModifier)
-        code |= 2;
-    if (qtModifiers & Qt::AltModifier)
-        code |= 4;
-    return code;
-}
-
 } // namespace tk

@@ -44,7 +44,11 @@ inline QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 int buttonCode(int qtButton);
-int shiftCode(int qtModifiers);
+// Inline: every pointer move asks it.
+inline int shiftCode(int qtModifiers) {
+    return (qtModifiers & Qt::ShiftModifier ? 1 : 0) | (qtModifiers & Qt::ControlModifier ? 2 : 0) |
+           (qtModifiers & Qt::AltModifier ? 4 : 0);
+}
 // Space, Return and Enter: the keys that press what has the keyboard focus, as the left button.
 bool isPressKey(int qtKey);
 
