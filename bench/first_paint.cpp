@@ -2,7 +2,8 @@
 // Loaded into a program with LD_PRELOAD under valgrind: at the end of the first pass that paints a
 // main window, the instructions so far are dumped as "first paint" and the program is asked to
 // quit. Start-up is thus counted the same way for any Qt program, without a line of its own for
-// the measuring.
+// the measuring. With FIRST_PAINT_EXIT set the process ends there at once instead, so that a heap
+// profile holds the start alone and not what a program does as it closes.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,6 +12,8 @@
 #include <QWidget>
 
 #include <valgrind/callgrind.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +26,8 @@ class FirstPaint : public QObject {
             // A zero timer runs once the paint pass and its flush are over.
             QTimer::singleShot(0, [] {
                 CALLGRIND_DUMP_STATS_AT("first paint");
+                if (qEnvironmentVariableIsSet("FIRST_PAINT_EXIT"))
+                    ::_exit(0);
                 QCoreApplication::quit();
             });
         }

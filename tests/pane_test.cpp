@@ -2,6 +2,7 @@
 // The pane's own pointer routing and painting, on a small fixture strip.
 
 #include "test_support.h"
+#include "toolkit/pane/frame_tiles.h"
 #include "toolkit/pane/pane.h"
 #include "toolkit/platform/fitted_caption.h"
 #include "toolkit/platform/qt_bridge.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -288,6 +290,74 @@ class PaneTest : public QObject {
             }
         QVERIFY(shown > 20);
         QVERIFY(through > 100);
+    }
+
+    // A frame copied from its tile has the pixels of the two fills it stands for, in either
+    // format it copies into and whichever frames the few kept tiles were last made for; where it
+    // cannot stand for them there is no tile.
+    void frameTileIsItsTwoFills() {
+        tk::FrameTiles tiles;
+        const QSize sizes[] = {{20, 20}, {3, 3}, {31, 4}};
+        // Each pair shares one colour with another.
+        const std::pair<QRgb, QRgb> colours[] = {{qRgb(0, 0, 0), qRgb(192, 192, 255)},
+                                                 {qRgb(0, 0, 0), qRgb(255, 200, 150)},
+                                                 {qRgb(90, 90, 90), qRgb(255, 200, 150)}};
+        for (int round = 0; round < 2; ++round) // the second finds the tiles the first made gone
+            for (QImage::Format format :
+                 {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+                for (const QSize& size : sizes)
+                    for (const auto& [edge, fill] : colours) {
+                        const auto canvas = [format] {
+                            QImage image(40, 30, format);
+                            image.fill(QColor(10, 120, 30));
+                            return image;
+                        };
+                        QImage expected = canvas(), drawn = canvas();
+                        const QRect rect(QPoint(5, 3), size);
+                        {
+                            QPainter painter(&expected);
+                            painter.fillRect(rect, QColor::fromRgb(edge));
+                            painter.fillRect(rect.adjusted(1, 1, -1, -1), QColor::fromRgb(fill));
+                        }
+                        const QImage* tile = tiles.frame(size, edge, fill, format);
+                        QVERIFY(tile);
+                        {
+                            QPainter painter(&drawn);
+                            painter.drawImage(rect.topLeft(), *tile);
+                        }
+                        QVERIFY2(drawn == expected, qPrintable(QString("%1 x %2 in format %3")
+                                                                   .arg(size.width())
+                                                                   .arg(size.height())
+                                                                   .arg(int(format))));
+                    }
+        const QRgb black = qRgb(0, 0, 0), blue = qRgb(192, 192, 255);
+        QVERIFY(!tiles.frame({20, 20}, qRgba(0, 0, 0, 128), blue, QImage::Format_RGB32));
+        QVERIFY(!tiles.frame({20, 20}, black, qRgba(192, 192, 255, 0), QImage::Format_RGB32));
+        QVERIFY(!tiles.frame({20, 20}, black, blue, QImage::Format_ARGB32));
+        QVERIFY(!tiles.frame({20, 20}, black, blue, QImage::Format_RGB16));
+        QVERIFY(!tiles.frame({2, 20}, black, blue, QImage::Format_RGB32));
+        QVERIFY(!tiles.frame({20, 2}, black, blue, QImage::Format_RGB32));
+    }
+
+    // The pane painted into an image its frames are copied into shows what it shows painted into
+    // one they are filled on.
+    void framesCopiedOrFilledLookTheSame() {
+        Fixture f;
+        f.frame.setVisible(true);
+        f.frame.setBackColor(0x00FFC0C0);
+        settle();
+        QWidget* w = tk::widgetOf(f.pane);
+        const auto rendered = [w](QImage::Format format) {
+            QImage image(w->size(), format);
+            image.fill(Qt::red);
+            w->render(&image);
+            return image.convertToFormat(QImage::Format_ARGB32);
+        };
+        const QImage copied = rendered(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(copied, rendered(QImage::Format_RGB32));
+        QCOMPARE(copied, rendered(QImage::Format_ARGB32));
+        QCOMPARE(copied.pixelColor(8, 7), QColor(192, 192, 255));
+        QCOMPARE(copied.pixelColor(7, 6), w->palette().color(QPalette::WindowText));
     }
 
     // The size the caption's font is made is the one the plain loop finds, trying every half

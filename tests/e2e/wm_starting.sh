@@ -21,8 +21,10 @@ e2e_wait 15 e2e_wm_took_display || e2e_die "openbox did not claim display $DISPL
 e2e_check "display ready while openbox waits for its settings" no \
     "$(e2e_wm_running && echo yes || echo no)"
 
-# Opening the pipe for writing waits until openbox opens it for reading, whenever that is.
-cat "$defaults" >"$settings"
+# Opening the pipe for writing waits until openbox opens it for reading, whenever that is, but not
+# for ever: an openbox that has ended opens nothing.
+timeout 15 dd if="$defaults" of="$settings" status=none ||
+    e2e_die "openbox did not read its settings from the pipe within 15 s"
 e2e_wait 15 e2e_wm_running || e2e_die "openbox did not finish starting within 15 s of its settings"
 e2e_pointer 0 0
 e2e_start_program

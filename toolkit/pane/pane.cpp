@@ -2,6 +2,7 @@
 #include "toolkit/pane/pane.h"
 
 #include "toolkit/pane/composed_pictures.h"
+#include "toolkit/pane/frame_tiles.h"
 #include "toolkit/pane/pane_keyboard.h"
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/pane/repaint_batch.h"
@@ -109,6 +110,7 @@ struct PaintState {
     const QPalette& colours;
     QColor face;           // the strip's background
     QImage::Format format; // of the image painted into; invalid if it is not one
+    bool unscaled;         // one pixel of that image to a logical pixel
 };
 
 // What an element paints with: the pane's painter, its colours, pictures and font, and the
@@ -149,6 +151,7 @@ struct PicturePane::Impl : QWidget {
     std::vector<std::size_t> pointerTakers; // the images and labels, front first
     std::array<QPixmap, PictureList::Count + 1> pixmaps;
     ComposedPictures composedPictures;
+    FrameTiles frameTiles;
     std::unordered_map<const Label*, FittedCaption> captions; // as each label last drew its own
     bool recording = false;
     std::vector<PixelRect> paintLog;
@@ -278,10 +281,12 @@ struct PicturePane::Impl : QWidget {
         const QPalette& colours = palette();
         const QPaintDevice* target =
             painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+        const QImage* image = target && target->devType() == QInternal::Image
+                                  ? static_cast<const QImage*>(target)
+                                  : nullptr;
         const PaintState state{colours, resolveColour(SysColour::ButtonFace, colours),
-                               target && target->devType() == QInternal::Image
-                                   ? static_cast<const QImage*>(target)->format()
-                                   : QImage::Format_Invalid};
+                               image ? image->format() : QImage::Format_Invalid,
+                               image && image->devicePixelRatio() == 1.0};
         const QRect& box = event->rect();
         // A region of one rectangle is its bounding box, which the test below has already asked.
         const bool oneRect = event->region().rectCount() == 1;
@@ -506,6 +511,15 @@ void HighlightFrame::paint(ElementPainter& p) const {
     // Two fills, the edge over the whole rectangle and the fill inside it, give the pixels of a
     // fill under four bands at half the cost, as long as neither colour lets the other through.
     if (fill.alpha() == 255 && edge.alpha() == 255 && rect.width() > 2 && rect.height() > 2) {
+        // Copied whole where a pixel is a pixel; scaled, the fills fall on device pixels as the
+        // rest of the strip's do.
+        if (const QImage* tile =
+                p.state.unscaled
+                    ? p.pane.frameTiles.frame(rect.size(), edge.rgb(), fill.rgb(), p.state.format)
+                    : nullptr) {
+            p.painter.drawImage(rect.topLeft(), *tile);
+            return;
+        }
         p.painter.fillRect(rect, edge);
         p.painter.fillRect(rect.adjusted(1, 1, -1, -1), fill);
     } else {
