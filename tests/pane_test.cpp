@@ -5,6 +5,7 @@
 #include "toolkit/pane/frame_tiles.h"
 #include "toolkit/pane/pane.h"
 #include "toolkit/platform/fitted_caption.h"
+#include "toolkit/platform/picture_list.h"
 #include "toolkit/platform/qt_bridge.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QWidget>
 
 #include <algorithm>
@@ -290,6 +292,29 @@ class PaneTest : public QObject {
             }
         QVERIFY(shown > 20);
         QVERIFY(through > 100);
+    }
+
+    // Pictures are decoded as they are first needed: each one set after the first paint, whether
+    // decoded by then or not, shows its own pixels over the strip's face.
+    void everyPictureShownLaterDrawsItsPixels() {
+        Fixture f;
+        f.frame.setVisible(false);
+        const QColor face = tk::widgetOf(f.pane)->palette().color(QPalette::Button);
+        for (int index = tk::PictureList::Count; index >= 1; --index) {
+            f.a.setPicture(tk::Picture{index});
+            QCoreApplication::processEvents();
+            const QImage shot = tk::widgetOf(f.pane)
+                                    ->grab(QRect(10, 8, 16, 16))
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+            QImage expected(16, 16, QImage::Format_RGB32);
+            expected.fill(face);
+            {
+                QPainter painter(&expected);
+                painter.drawPixmap(0, 0, QPixmap(QStringLiteral(":/pictures/%1.xpm").arg(index)));
+            }
+            QCOMPARE(shot, expected);
+        }
     }
 
     // A frame copied from its tile has the pixels of the two fills it stands for, in either

@@ -129,9 +129,6 @@ struct PicturePane::Impl : QWidget {
         setContextMenuPolicy(Qt::PreventContextMenu);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFixedHeight(toPixels(owner.height()));
-        // Ready before the first hover, so that no move waits for a picture to be decoded.
-        for (int index = 1; index <= PictureList::Count; ++index)
-            pixmaps[static_cast<std::size_t>(index)] = loadPicture(Picture{index});
         // Tab reaches it; a click does not, so pointing alone never shows a keyboard focus.
         setFocusPolicy(Qt::TabFocus);
     }
@@ -149,7 +146,11 @@ struct PicturePane::Impl : QWidget {
     // The elements changed since the last sync: at most one entry each, in room reserved up front.
     std::vector<std::size_t> changed;
     std::vector<std::size_t> pointerTakers; // the images and labels, front first
+    // Decoded when first drawn, and the rest right after the first paint, so that the start
+    // decodes only the pictures it shows and no hover or press waits for one.
     std::array<QPixmap, PictureList::Count + 1> pixmaps;
+    std::array<bool, PictureList::Count + 1> decoded{};
+    bool restPosted = false;
     ComposedPictures composedPictures;
     FrameTiles frameTiles;
     std::unordered_map<const Label*, FittedCaption> captions; // as each label last drew its own
@@ -241,8 +242,21 @@ struct PicturePane::Impl : QWidget {
 
     const QRect& boundsAt(const Element& element) const { return records[element.index_].bounds; }
 
-    const QPixmap& pixmap(Picture picture) const {
-        return pixmaps[static_cast<std::size_t>(picture.index)];
+    const QPixmap& pixmap(Picture picture) {
+        // Slot 0, never filled, stands for no picture.
+        const auto index = picture.index >= 1 && picture.index <= PictureList::Count
+                               ? static_cast<std::size_t>(picture.index)
+                               : std::size_t{0};
+        if (!decoded[index]) {
+            decoded[index] = true;
+            pixmaps[index] = loadPicture(picture);
+        }
+        return pixmaps[index];
+    }
+
+    void decodeTheRest() {
+        for (int index = 1; index <= PictureList::Count; ++index)
+            pixmap(Picture{index});
     }
 
     // The one colour that lies under the whole of an image when it is drawn, if there is one: the
@@ -291,6 +305,11 @@ struct PicturePane::Impl : QWidget {
         // A region of one rectangle is its bounding box, which the test below has already asked.
         const bool oneRect = event->region().rectCount() == 1;
         painter.fillRect(rect(), state.face);
+        if (!restPosted) {
+            restPosted = true;
+            QMetaObject::invokeMethod(
+                this, [this] { decodeTheRest(); }, Qt::QueuedConnection);
+        }
         const auto& elements = pane.elements();
         for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
             const Element& element = **it;
