@@ -192,7 +192,8 @@ e2e_start_server() {
 # The window manager, once it is taking windows on.
 e2e_start_wm() {
     e2e_launch_wm
-    e2e_wait 15 e2e_wm_running || e2e_die "$E2E_WM did not take over display $DISPLAY within 15 s"
+    e2e_wait 15 e2e_wm_running_or_gone
+    e2e_wm_running || e2e_die "$E2E_WM did not take over display $DISPLAY within 15 s$(e2e_wm_said)"
     # The pointer starts in the middle of the screen, over the window-to-be; park it off the window.
     e2e_pointer 0 0
     e2e_log "display $DISPLAY ready"
@@ -221,6 +222,14 @@ e2e_wm_running() {
     openbox) [[ -e $E2E_TMP/wm-started ]] ;;
     *) e2e_wm_took_display ;;
     esac
+}
+
+# shellcheck disable=SC2317 # run through e2e_wait
+e2e_wm_running_or_gone() { e2e_wm_running || e2e_gone "$E2E_WM_PID"; }
+# Whether the window manager has ended, and the last lines of its log.
+e2e_wm_said() {
+    e2e_gone "$E2E_WM_PID" && printf '; it has exited'
+    printf '; the end of its log: %s' "$(tail -n 4 "$E2E_TMP/$E2E_WM.log" 2>/dev/null | tr '\n' '|')"
 }
 
 # Whether a window manager has claimed the display and named its check window.
