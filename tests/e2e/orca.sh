@@ -59,6 +59,11 @@ has_line 0 "Screen reader on." ||
         "$(head -c 400 "$E2E_TMP/orca-output.log" | tr '\n' ' ')")"
 e2e_wait "$E2E_PATIENCE" has_line 0 "Tessavine frame." ||
     e2e_die "the screen reader did not find the main window: $(spoken | tr '\n' '|')"
+# Having spoken the window, it takes the object with the focus as where it is, unspoken, and only
+# then starts on the events: a key before that moves the focus under it, and it says nothing of
+# the move. Its log names the start of its event loop.
+e2e_wait "$E2E_PATIENCE" grep -qF 'ORCA: Starting registry' "$ORCA_LOG" ||
+    e2e_die "the screen reader did not start on the events within $E2E_PATIENCE s"
 
 # Qt hands every key to the screen reader over the bus and waits for its answer before it acts on
 # the key; a key that comes while the screen reader is still busy with the last one can wait for
