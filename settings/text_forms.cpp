@@ -88,7 +88,7 @@ template <typename T> std::optional<T> parseDecimal(std::string_view text, bool 
 
 void reportUnusable(SettingsStore& store, const KeyRow& row, std::string_view text,
                     std::string_view using_) {
-    std::string line = store.filePath();
+    std::string line = shownName(store.filePath());
     line += ": [";
     line += row.section;
     line += "] ";
