@@ -39,6 +39,41 @@ std::string settingsPath(std::string_view application, std::string& noFile) {
     return configHome.toStdString() + '/' + name + '/' + name + ".conf";
 }
 
+// The program's own keys: only their lines can make a file damaged.
+const IniFile::Names& ownKeys() {
+    static const IniFile::Names names = [] {
+        IniFile::Names own;
+        for (const KeyRow& row : kKeyTable) {
+            own.insert({toUtf16(row.section), toUtf16(row.key)});
+        }
+        return own;
+    }();
+    return names;
+}
+
+std::string designText(const DesignValue& value) {
+    switch (value.kind) {
+    case DesignValue::Kind::Position:
+        return positionText(value.position);
+    case DesignValue::Kind::Colour:
+        return colourText(value.colour);
+    case DesignValue::Kind::Number:
+        return fontNumberText(value.number);
+    case DesignValue::Kind::Text:
+        break;
+    }
+    return std::string(value.text);
+}
+
+// An own key whose line cannot be read gets its default, written over that line.
+void restoreDefaults(IniFile& file) {
+    for (const KeyRow& row : kKeyTable) {
+        if (file.unreadable(row.section, row.key)) {
+            file.set(row.section, row.key, designText(row.design));
+        }
+    }
+}
+
 } // namespace
 
 std::string defaultText(const SettingDefault& value) {
@@ -110,16 +145,13 @@ SettingsStore::Backend::Disk SettingsStore::Backend::readDisk() const {
     if (read.bytes.size() > IniFile::kMaxBytes) {
         // Too large to hold: only this program's own keys are taken from it, wherever they are.
         read.bytes = std::string();
-        IniFile::Names own;
-        for (const KeyRow& row : kKeyTable) {
-            own.insert({toUtf16(row.section), toUtf16(row.key)});
-        }
+        const IniFile::Names& own = ownKeys();
         if (!readSettingsFileInParts(
                 path, [&](const ByteSource& next) { disk.file = IniFile::recover(next, own); })) {
             disk.file = IniFile::recover([](char*, std::size_t) { return std::size_t(0); }, own);
         }
     } else {
-        disk.file = IniFile::parse(read.bytes);
+        disk.file = IniFile::parse(read.bytes, ownKeys());
     }
     const auto& damage = disk.file.damage();
     if (!damage) {
@@ -163,7 +195,8 @@ void SettingsStore::Backend::load() {
         reportLine(disk.damageLine);
         if (!disk.unusable) {
             recovered_ = disk.file;
-            if (recovered_.keyCount() > 0) {
+            restoreDefaults(recovered_);
+            if (!recovered_.text().empty()) {
                 dirty_ = true;
                 writtenSinceTry_ = true;
             }
@@ -228,15 +261,17 @@ bool SettingsStore::Backend::save() {
         return failed(*disk.unusable + "; the file was left as it is");
     }
     // Newest wins: what this store wrote, over what the file holds now (another instance may have
-    // saved since we read it), over what a damaged file held. Made of the file just read, not a
-    // copy of it, and taking the place of the one read before, so that a large file is held
-    // twice at most; reads see the same keys either way.
+    // saved since we read it), over what a damaged file held. Made of the file just read, each
+    // line as it stands but those of the keys written, and taking the place of the one read
+    // before, so that a large file is held twice at most; reads see the same keys either way.
     IniFile result = std::move(disk.file);
-    result.merge(changes_);
+    if (disk.damaged) {
+        restoreDefaults(result);
+    }
     result.mergeUnder(recovered_);
-    file_ = IniFile();
-    const std::string text = result.text();
+    result.merge(changes_);
     file_ = std::move(result);
+    const std::string& text = file_.text();
     // Never a file that the next start would refuse.
     if (text.size() > IniFile::kMaxBytes) {
         return failed("the settings would come to " + std::to_string(text.size()) +
@@ -256,14 +291,14 @@ bool SettingsStore::Backend::save() {
 // taken: the file, whole as a rename leaves it, is already what this save would make of it, as if
 // the save had been made at the moment it was read. Gives the file as read, or nothing.
 std::optional<IniFile> SettingsStore::Backend::alreadyOnDisk() const {
-    if (recovered_.keyCount() > 0) {
+    if (!recovered_.text().empty()) {
         return std::nullopt;
     }
     const FileRead read = readSettingsFile(path, IniFile::kMaxBytes);
     if (read.status != FileRead::Status::Read) {
         return std::nullopt;
     }
-    IniFile disk = IniFile::parse(read.bytes);
+    IniFile disk = IniFile::parse(read.bytes, ownKeys());
     if (disk.damage()) {
         return std::nullopt;
     }
