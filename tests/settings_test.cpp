@@ -762,7 +762,7 @@ void SettingsTest::damagedFileIsKeptAside() {
         QCOMPARE(lines.size(), 1);
         const QRegularExpression pattern(
             QString("^tessavine: %1: damaged at line %2 \\(.+\\); kept it as "
-                    "(%1\\.corrupt-\\d{8}T\\d{6}Z), recovered %3 readable keys$")
+                    "(%1\\.corrupt-\\d{8}T\\d{6}Z-[0-9A-Za-z]{8}), recovered %3 readable keys$")
                 .arg(QRegularExpression::escape(home.file()))
                 .arg(badLine)
                 .arg(kept.size()));
