@@ -197,7 +197,8 @@ Walk walkFolders(Descriptor start, std::string startShown, std::deque<std::strin
                       ", and is not followed";
             return w;
         }
-        const auto target = readLinkAt(w.folder.get(), name);
+        // Read from the link just judged, not from whatever has its name by now.
+        const auto target = readLinkAt(next.get(), "");
         if (!target || ++links > kMostLinks) {
             w.error = shownName(shown) + ": " + errnoText(target ? ELOOP : errno);
             return w;
@@ -271,7 +272,8 @@ Place locate(const std::string& path) {
     std::string shown = path;
     for (int links = 0;; ++links) {
         struct stat st {};
-        if (::fstatat(p.folder.get(), p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        const Descriptor here = openAt(p.folder.get(), p.name, O_PATH | O_NOFOLLOW);
+        if (!here || ::fstat(here.get(), &st) != 0) {
             if (errno != ENOENT) {
                 p.refused = errnoText(errno);
             } else if (p.throughLink) {
@@ -294,7 +296,7 @@ Place locate(const std::string& path) {
                         whose(st.st_uid) + ", and is not followed";
             return p;
         }
-        const auto target = readLinkAt(p.folder.get(), p.name);
+        const auto target = readLinkAt(here.get(), "");
         if (!target || links >= kMostLinks) {
             p.refused = shownName(shown) + ": " + errnoText(target ? ELOOP : errno);
             return p;
@@ -411,13 +413,21 @@ FileRead readFrom(int fd, std::size_t limit) {
 }
 
 // The regular file a place names, opened for reading without following any link.
-Descriptor openToRead(const Place& p) {
-    // O_NONBLOCK so that a FIFO swapped in since the check cannot hold the open up.
-    return openAt(p.folder.get(), p.name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-}
-
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The file a place names and nothing put in its place since it was judged, opened for reading
+// without following any link.
+Descriptor openToRead(const Place& p) {
+    // O_NONBLOCK so that a FIFO swapped in since the check cannot hold the open up.
+    Descriptor fd = openAt(p.folder.get(), p.name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    struct stat st {};
+    if (fd && (::fstat(fd.get(), &st) != 0 || !sameFile(st, p.file))) {
+        errno = ESTALE;
+        return Descriptor();
+    }
+    return fd;
 }
 
 // A new file `fd` in `folder` under a name of its own; gives the name, or nothing (errno set).
