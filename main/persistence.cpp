@@ -73,7 +73,8 @@ std::string notSavedText(const std::vector<std::shared_ptr<SettingsStore>>& unsa
     std::vector<std::string> reasons;
     for (const auto& store : unsaved) {
         const std::string file = store->filePath();
-        std::string reason = (file.empty() ? "" : " to " + file) + ": " + store->failure();
+        std::string reason =
+            (file.empty() ? "" : " to " + shownName(file)) + ": " + store->failure();
         if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end())
             reasons.push_back(std::move(reason));
     }

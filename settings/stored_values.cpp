@@ -10,7 +10,7 @@ namespace {
 
 void reportUnusable(SettingsStore& store, const KeyRow& row, std::string_view text,
                     std::string_view using_) {
-    std::string line = store.filePath();
+    std::string line = shownName(store.filePath());
     line += ": [";
     line += row.section;
     line += "] ";
