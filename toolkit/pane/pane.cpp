@@ -2,6 +2,7 @@
 #include "toolkit/pane/pane.h"
 
 #include "toolkit/pane/composed_pictures.h"
+#include "toolkit/pane/device_pixels.h"
 #include "toolkit/pane/frame_tiles.h"
 #include "toolkit/pane/pane_keyboard.h"
 #include "toolkit/pane/qt_pane.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace tk {
 
@@ -153,11 +155,13 @@ struct PicturePane::Impl : QWidget {
     bool restPosted = false;
     ComposedPictures composedPictures;
     FrameTiles frameTiles;
+    DevicePixels devicePixels;
     std::unordered_map<const Label*, FittedCaption> captions; // as each label last drew its own
     bool recording = false;
     std::vector<PixelRect> paintLog;
     int openBatches = 0;
     bool syncPosted = false;
+    bool enteringUnblocked = false; // unblocked, and no pointer event since; see enterEvent
 
     // The element that took the press holds the pointer until the last button goes up.
     struct Capture {
@@ -272,11 +276,10 @@ struct PicturePane::Impl : QWidget {
                                   bounds.top() <= rect.bottom() && bounds.bottom() >= rect.top();
             if (!overlaps || !behind.visible())
                 continue;
-            if (behind.kind() != Element::Kind::Frame ||
-                !bounds.adjusted(1, 1, -1, -1).contains(rect))
+            const std::optional<Colour> inside = behind.fill();
+            if (!inside || !bounds.adjusted(1, 1, -1, -1).contains(rect))
                 return std::nullopt;
-            const QColor fill =
-                resolveColour(static_cast<const Shape&>(behind).backColor(), state.colours);
+            const QColor fill = resolveColour(*inside, state.colours);
             return fill.alpha() == 255 ? std::optional<QRgb>(fill.rgb()) : std::nullopt;
         }
         return state.face.alpha() == 255 ? std::optional<QRgb>(state.face.rgb()) : std::nullopt;
@@ -323,14 +326,26 @@ struct PicturePane::Impl : QWidget {
         }
     }
 
-    bool event(QEvent* event) override { return keyboard.handle(event) || QWidget::event(event); }
+    bool event(QEvent* event) override {
+        // A message box or a picker that blocked the window has closed. Qt then enters the strip
+        // at the pointer, which the strip heard nothing of while the box was up; until the strip
+        // hears of the pointer again, that entry is the one to come.
+        if (event->type() == QEvent::WindowUnblocked)
+            enteringUnblocked = true;
+        return keyboard.handle(event) || QWidget::event(event);
+    }
 
     // The pointer can come to rest over the strip without moving over it: the window appears under
     // it, a popup over it closes, the strip is shown beneath it. Some window systems then send no
     // move at all, only the entry, so the entry counts as a move to where the pointer is; where a
-    // move follows, it finds everything already as it leaves it.
+    // move follows, it finds everything already as it leaves it. Not so the entry that comes back
+    // from a box that blocked the window: the pointer rested, or moved where the strip could not
+    // hear it, and what the strip shows waits for the next move ("Click Cut" took cut's frame
+    // away).
     void enterEvent(QEnterEvent* event) override {
         QWidget::enterEvent(event);
+        if (std::exchange(enteringUnblocked, false))
+            return;
         const QPointF at = event->position();
         if (!rect().contains(QPoint(int(std::floor(at.x())), int(std::floor(at.y())))))
             return;
@@ -374,6 +389,7 @@ struct PicturePane::Impl : QWidget {
     }
 
     void mousePressEvent(QMouseEvent* event) override {
+        enteringUnblocked = false;
         RepaintBatch batch(&pane);
         const int button = buttonCode(int(event->button()));
         // A press with no other button held starts afresh: a popup opened by an earlier press may
@@ -402,6 +418,7 @@ struct PicturePane::Impl : QWidget {
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {
+        enteringUnblocked = false;
         RepaintBatch batch(&pane);
         if (capture.active && event->buttons() == Qt::NoButton)
             endCapture();
@@ -424,6 +441,8 @@ struct PicturePane::Impl : QWidget {
     }
 
     void hideEvent(QHideEvent* event) override {
+        // Shown again, the strip comes under the pointer: that entry counts.
+        enteringUnblocked = false;
         endCapture();
         QWidget::hideEvent(event);
     }
@@ -433,6 +452,7 @@ struct PicturePane::Impl : QWidget {
     // grab. That grab may swallow the release, leaving Qt's buttons held, and the entry after the
     // popup would then go on routing to the press's element instead of what lies under the pointer.
     void leaveEvent(QEvent* event) override {
+        enteringUnblocked = false;
         endCapture();
         QWidget::leaveEvent(event);
     }
@@ -453,6 +473,7 @@ struct PicturePane::Impl : QWidget {
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
+        enteringUnblocked = false;
         RepaintBatch batch(&pane);
         const int button = buttonCode(int(event->button()));
         if (!capture.active) {
@@ -492,9 +513,13 @@ void Image::paint(ElementPainter& p) const {
     const std::optional<QRgb> ground = p.state.format == QImage::Format_Invalid
                                            ? std::nullopt
                                            : p.pane.groundUnder(*this, p.rect, p.state);
-    if (const QImage* composed = ground ? p.pane.composedPictures.over(std::size_t(index), picture,
-                                                                       *ground, p.state.format)
-                                        : nullptr)
+    const QImage* composed =
+        ground ? p.pane.composedPictures.over(std::size_t(index), picture, *ground, p.state.format)
+               : nullptr;
+    if (DevicePixels::needed(p.painter))
+        p.pane.devicePixels.draw(p.painter, p.rect.topLeft(),
+                                 composed ? *composed : picture.toImage());
+    else if (composed)
         p.painter.drawImage(p.rect.topLeft(), *composed);
     else
         p.painter.drawPixmap(p.rect.topLeft(), picture);
@@ -623,13 +648,6 @@ Label& PicturePane::addLabel(std::string name, Twips left, Twips top, Twips widt
     return add<Label>(std::move(name), left, top, width, height, std::move(caption));
 }
 
-Element* PicturePane::find(std::string_view name) const {
-    for (const auto& element : elements_)
-        if (element->name() == name)
-            return element.get();
-    return nullptr;
-}
-
 bool PicturePane::visible() const {
     return !impl_->isHidden();
 }
@@ -717,8 +735,8 @@ std::vector<Element*> shownElements(const PicturePane& pane) {
 std::vector<Image*> shownIcons(const PicturePane& pane) {
     std::vector<Image*> icons;
     for (Element* element : shownElements(pane))
-        if (element->kind() == Element::Kind::Image)
-            icons.push_back(static_cast<Image*>(element));
+        if (Image* icon = element->asIcon())
+            icons.push_back(icon);
     return icons;
 }
 
