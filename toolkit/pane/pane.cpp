@@ -274,11 +274,10 @@ struct PicturePane::Impl : QWidget {
                                   bounds.top() <= rect.bottom() && bounds.bottom() >= rect.top();
             if (!overlaps || !behind.visible())
                 continue;
-            if (behind.kind() != Element::Kind::Frame ||
-                !bounds.adjusted(1, 1, -1, -1).contains(rect))
+            const std::optional<Colour> inside = behind.fill();
+            if (!inside || !bounds.adjusted(1, 1, -1, -1).contains(rect))
                 return std::nullopt;
-            const QColor fill =
-                resolveColour(static_cast<const Shape&>(behind).backColor(), state.colours);
+            const QColor fill = resolveColour(*inside, state.colours);
             return fill.alpha() == 255 ? std::optional<QRgb>(fill.rgb()) : std::nullopt;
         }
         return state.face.alpha() == 255 ? std::optional<QRgb>(state.face.rgb()) : std::nullopt;
@@ -629,13 +628,6 @@ Label& PicturePane::addLabel(std::string name, Twips left, Twips top, Twips widt
     return add<Label>(std::move(name), left, top, width, height, std::move(caption));
 }
 
-Element* PicturePane::find(std::string_view name) const {
-    for (const auto& element : elements_)
-        if (element->name() == name)
-            return element.get();
-    return nullptr;
-}
-
 bool PicturePane::visible() const {
     return !impl_->isHidden();
 }
@@ -723,8 +715,8 @@ std::vector<Element*> shownElements(const PicturePane& pane) {
 std::vector<Image*> shownIcons(const PicturePane& pane) {
     std::vector<Image*> icons;
     for (Element* element : shownElements(pane))
-        if (element->kind() == Element::Kind::Image)
-            icons.push_back(static_cast<Image*>(element));
+        if (Image* icon = element->asIcon())
+            icons.push_back(icon);
     return icons;
 }
 
