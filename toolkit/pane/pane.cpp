@@ -29,6 +29,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace tk {
 
@@ -162,6 +163,7 @@ struct PicturePane::Impl : QWidget, IconPress::Host {
     std::vector<PixelRect> paintLog;
     int openBatches = 0;
     bool syncPosted = false;
+    bool enteringUnblocked = false; // unblocked, and no pointer event since; see enterEvent
 
     // The pointer event being handed to the press. A handler's modal loop handles events of its
     // own meanwhile, and each hands back the one it found when it is done.
@@ -332,14 +334,26 @@ struct PicturePane::Impl : QWidget, IconPress::Host {
         }
     }
 
-    bool event(QEvent* event) override { return keyboard.handle(event) || QWidget::event(event); }
+    bool event(QEvent* event) override {
+        // A message box or a picker that blocked the window has closed. Qt then enters the strip
+        // at the pointer, which the strip heard nothing of while the box was up; until the strip
+        // hears of the pointer again, that entry is the one to come.
+        if (event->type() == QEvent::WindowUnblocked)
+            enteringUnblocked = true;
+        return keyboard.handle(event) || QWidget::event(event);
+    }
 
     // The pointer can come to rest over the strip without moving over it: the window appears under
     // it, a popup over it closes, the strip is shown beneath it. Some window systems then send no
     // move at all, only the entry, so the entry counts as a move to where the pointer is; where a
-    // move follows, it finds everything already as it leaves it.
+    // move follows, it finds everything already as it leaves it. Not so the entry that comes back
+    // from a box that blocked the window: the pointer rested, or moved where the strip could not
+    // hear it, and what the strip shows waits for the next move ("Click Cut" took cut's frame
+    // away).
     void enterEvent(QEnterEvent* event) override {
         QWidget::enterEvent(event);
+        if (std::exchange(enteringUnblocked, false))
+            return;
         const QPointF at = event->position();
         if (!rect().contains(QPoint(int(std::floor(at.x())), int(std::floor(at.y())))))
             return;
@@ -383,6 +397,7 @@ struct PicturePane::Impl : QWidget, IconPress::Host {
     }
 
     void mousePressEvent(QMouseEvent* event) override {
+        enteringUnblocked = false;
         RepaintBatch batch(&pane);
         Handing handing(*this, event);
         press.press(buttonCode(int(event->button())), event->buttons() == event->button());
@@ -395,18 +410,22 @@ struct PicturePane::Impl : QWidget, IconPress::Host {
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {
+        enteringUnblocked = false;
         RepaintBatch batch(&pane);
         Handing handing(*this, event);
         press.move(event->buttons() != Qt::NoButton);
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
+        enteringUnblocked = false;
         RepaintBatch batch(&pane);
         Handing handing(*this, event);
         press.release(buttonCode(int(event->button())), event->buttons() != Qt::NoButton);
     }
 
     void hideEvent(QHideEvent* event) override {
+        // Shown again, the strip comes under the pointer: that entry counts.
+        enteringUnblocked = false;
         press.lost();
         QWidget::hideEvent(event);
     }
@@ -416,6 +435,7 @@ struct PicturePane::Impl : QWidget, IconPress::Host {
     // grab. That grab may swallow the release, leaving Qt's buttons held, and the entry after the
     // popup would then go on routing to the press's element instead of what lies under the pointer.
     void leaveEvent(QEvent* event) override {
+        enteringUnblocked = false;
         press.lost();
         QWidget::leaveEvent(event);
     }
