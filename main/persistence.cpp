@@ -1,27 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "main/coordinates.h"
 #include "main/mdi_form1.h"
+#include "main/stored_positions.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
-#include "settings/text_forms.h"
+#include "settings/stored_values.h"
 #include "toolkit/application.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr auto StoredRows = strip::rowsOf<kKeyTable, &KeyRow::element, kStripRowCount>();
-
-// A stored position is a coordinate its element has.
-constexpr bool keysFitTheirElements() {
-    for (std::size_t i = 0; i < StoredRows.size(); ++i) {
-        const Property p = stripRows()[i].property;
-        if (!strip::hasCoordinate(StoredRows[i], p == Property::X1 || p == Property::X2))
-            return false;
-    }
-    return true;
-}
-static_assert(keysFitTheirElements());
+constexpr auto StoredProperties =
+    propertiesOf<StoredPositions, &StoredPosition::element, &StoredPosition::property>();
 
 } // namespace
 
@@ -29,11 +20,9 @@ static_assert(keysFitTheirElements());
 // a store holding only some keys moves only those elements.
 void MDIForm1::MDIForm1_Load() {
     SettingsStore store;
-    for (std::size_t i = 0; i < StoredRows.size(); ++i) {
-        const KeyRow& row = stripRows()[i];
-        tk::Element& element = strip_[StoredRows[i]];
-        setCoordinate(element, row.property,
-                      readPosition(store, row, coordinateOf(element, row.property)));
+    for (std::size_t i = 0; i < StoredProperties.size(); ++i) {
+        const ElementProperty& coordinate = StoredProperties[i];
+        coordinate.set(strip_, readPosition(store, stripRows()[i], coordinate.get(strip_)));
     }
 }
 
@@ -54,11 +43,8 @@ void MDIForm1::MDIForm1_CommitData() {
 
 // All 22 rows, always.
 void MDIForm1::writePositions(SettingsStore& store) {
-    for (std::size_t i = 0; i < StoredRows.size(); ++i) {
-        const KeyRow& row = stripRows()[i];
-        const tk::Element& element = strip_[StoredRows[i]];
-        writePosition(store, row, coordinateOf(element, row.property));
-    }
+    for (std::size_t i = 0; i < StoredProperties.size(); ++i)
+        writePosition(store, stripRows()[i], StoredProperties[i].get(strip_));
 }
 
 void MDIForm1::saveAgainAtClose(std::shared_ptr<SettingsStore> store) {
@@ -72,7 +58,8 @@ std::string notSavedText(const std::vector<std::shared_ptr<SettingsStore>>& unsa
     std::vector<std::string> reasons;
     for (const auto& store : unsaved) {
         const std::string file = store->filePath();
-        std::string reason = (file.empty() ? "" : " to " + file) + ": " + store->failure();
+        std::string reason =
+            (file.empty() ? "" : " to " + shownName(file)) + ": " + store->failure();
         if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end())
             reasons.push_back(std::move(reason));
     }

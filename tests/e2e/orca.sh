@@ -108,7 +108,8 @@ type_key() {
 # step WHAT KEYS -- LINE...: sends the keys (xdotool names, one string each), waits until every
 # LINE has been spoken since, in that order, and checks that nothing of the step was said twice.
 # A LINE "!TEXT" must not be spoken; "=TEXT" must be the last thing said so far, where the focus
-# has come to rest; "?" only asks for something to be said at all.
+# has come to rest; "~WORDS" must be said as whole words within a line; "?" only asks for
+# something to be said at all.
 STEP=0
 step() {
     local what=$1 keys=() wanted=() key line before now heard
@@ -151,6 +152,12 @@ heard_in_order() {
             [[ $(tail -n 1 <<<"$heard") == "${line#=}" ]] || return 1
             continue
         fi
+        if [[ $line == '~'* ]]; then
+            at=$(tail -n +"$((at + 1))" <<<"$heard" | grep -nwF -m1 -- "${line#\~}" | cut -d: -f1 |
+                awk -v from="$at" '{ print $1 + from }')
+            [[ -n $at ]] || return 1
+            continue
+        fi
         at=$(awk -v l="$line" -v from="$at" 'NR > from && $0 == l { print NR; exit }' <<<"$heard")
         [[ -n $at ]] || return 1
     done
@@ -186,7 +193,7 @@ step "OK" alt+o -- "=Cut push button."
 
 # The palette dialog: the sample's text answers a screen reader's word queries, swatches say
 # their place, colour and whether they are the chosen one.
-step "Palet Color" alt+p -- "Form2 dialog." "Sample text."
+step "Palet Color" alt+p -- "Form2 dialog." "Sample text." "~Text1"
 step "End in the sample" End -- "!Cut push button."
 step "Ctrl+Left in the sample" ctrl+Left -- "?"
 step "Tab to the swatches" Tab -- "Swatch 0, #FFFFFF." "not selected radio button"

@@ -2,6 +2,7 @@
 #include "toolkit/pane/pane.h"
 
 #include "toolkit/pane/composed_pictures.h"
+#include "toolkit/pane/device_pixels.h"
 #include "toolkit/pane/frame_tiles.h"
 #include "toolkit/pane/pane_keyboard.h"
 #include "toolkit/pane/qt_pane.h"
@@ -153,6 +154,7 @@ struct PicturePane::Impl : QWidget {
     bool restPosted = false;
     ComposedPictures composedPictures;
     FrameTiles frameTiles;
+    DevicePixels devicePixels;
     std::unordered_map<const Label*, FittedCaption> captions; // as each label last drew its own
     bool recording = false;
     std::vector<PixelRect> paintLog;
@@ -272,11 +274,10 @@ struct PicturePane::Impl : QWidget {
                                   bounds.top() <= rect.bottom() && bounds.bottom() >= rect.top();
             if (!overlaps || !behind.visible())
                 continue;
-            if (behind.kind() != Element::Kind::Frame ||
-                !bounds.adjusted(1, 1, -1, -1).contains(rect))
+            const std::optional<Colour> inside = behind.fill();
+            if (!inside || !bounds.adjusted(1, 1, -1, -1).contains(rect))
                 return std::nullopt;
-            const QColor fill =
-                resolveColour(static_cast<const Shape&>(behind).backColor(), state.colours);
+            const QColor fill = resolveColour(*inside, state.colours);
             return fill.alpha() == 255 ? std::optional<QRgb>(fill.rgb()) : std::nullopt;
         }
         return state.face.alpha() == 255 ? std::optional<QRgb>(state.face.rgb()) : std::nullopt;
@@ -492,9 +493,13 @@ void Image::paint(ElementPainter& p) const {
     const std::optional<QRgb> ground = p.state.format == QImage::Format_Invalid
                                            ? std::nullopt
                                            : p.pane.groundUnder(*this, p.rect, p.state);
-    if (const QImage* composed = ground ? p.pane.composedPictures.over(std::size_t(index), picture,
-                                                                       *ground, p.state.format)
-                                        : nullptr)
+    const QImage* composed =
+        ground ? p.pane.composedPictures.over(std::size_t(index), picture, *ground, p.state.format)
+               : nullptr;
+    if (DevicePixels::needed(p.painter))
+        p.pane.devicePixels.draw(p.painter, p.rect.topLeft(),
+                                 composed ? *composed : picture.toImage());
+    else if (composed)
         p.painter.drawImage(p.rect.topLeft(), *composed);
     else
         p.painter.drawPixmap(p.rect.topLeft(), picture);
@@ -623,13 +628,6 @@ Label& PicturePane::addLabel(std::string name, Twips left, Twips top, Twips widt
     return add<Label>(std::move(name), left, top, width, height, std::move(caption));
 }
 
-Element* PicturePane::find(std::string_view name) const {
-    for (const auto& element : elements_)
-        if (element->name() == name)
-            return element.get();
-    return nullptr;
-}
-
 bool PicturePane::visible() const {
     return !impl_->isHidden();
 }
@@ -717,8 +715,8 @@ std::vector<Element*> shownElements(const PicturePane& pane) {
 std::vector<Image*> shownIcons(const PicturePane& pane) {
     std::vector<Image*> icons;
     for (Element* element : shownElements(pane))
-        if (element->kind() == Element::Kind::Image)
-            icons.push_back(static_cast<Image*>(element));
+        if (Image* icon = element->asIcon())
+            icons.push_back(icon);
     return icons;
 }
 

@@ -252,19 +252,6 @@ Menu& MainWindow::addHiddenMenu(std::string name, std::string_view caption) {
     return *menus_.back();
 }
 
-MenuItem* MainWindow::findMenuItem(std::string_view name) const {
-    for (const auto& menu : menus_) {
-        if (menu->name() == name)
-            return menu.get();
-        if (MenuItem* found = menu->find(name))
-            return found;
-    }
-    for (const auto& command : commands_)
-        if (command->name() == name)
-            return command.get();
-    return nullptr;
-}
-
 PicturePane& MainWindow::addTopPane(Twips height) {
     pane_ = std::make_unique<PicturePane>(height);
     QWidget* widget = widgetOf(*pane_);
