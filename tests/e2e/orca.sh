@@ -172,6 +172,13 @@ step "Left" Left -- "Cut push button."
 step "Space on Cut" space -- "alert Tessavine." "Click Cut."
 step "the box closes" Return -- "=Cut push button."
 
+# About by walking the menu bar: Alt selects its first title, Left wraps round to "About", Enter
+# chooses it; closed, the box gives the focus back to the icon, not to the menu bar.
+step "About by walking the menu bar" alt Left Return -- "~About" "~Tessavine"
+step "the About box closes" Return -- "=Cut push button."
+step "Right after About" Right -- "Undo push button."
+step "Left" Left -- "Cut push button."
+
 # The popup from the keyboard starts on its first item; closed, the focus is back on the icon.
 step "Shift+F10" shift+F10 -- "Customize Toolbar."
 step "Down in the popup" Down -- "Remove Icon Toolbar."
