@@ -50,6 +50,20 @@ def strip(app):
     sys.exit("no tool bar named Toolbar")
 
 
+# The roles the program's objects take, by the protocol's number rather than the library's name for
+# it, which changes between releases ("push button" became "button").
+ROLES = {
+    pyatspi.ROLE_TOOL_BAR: "tool bar",
+    pyatspi.ROLE_PUSH_BUTTON: "push button",
+    pyatspi.ROLE_LABEL: "label",
+}
+
+
+def role(node):
+    number = node.getRole()
+    return ROLES.get(number, f"role {int(number)}")
+
+
 def extents(node):
     e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return f"{e.x} {e.y} {e.width} {e.height}"
@@ -60,9 +74,9 @@ def main():
     app = program()
     if mode == "strip":
         bar = strip(app)
-        print(f"{bar.getRoleName()}|{bar.name}|{extents(bar)}")
+        print(f"{role(bar)}|{bar.name}|{extents(bar)}")
         for child in bar:
-            print(f"{child.getRoleName()}|{child.name}|{extents(child)}")
+            print(f"{role(child)}|{child.name}|{extents(child)}")
     elif mode == "toolbar":
         for bar in tool_bars(app):
             if bar.name != "Toolbar":

@@ -38,9 +38,11 @@ trap end_all EXIT
 
 # What the screen reader has spoken so far, one utterance a line. Keys it echoes (text ending in a
 # blank, such as "tab ") are left out: they are what the user typed, not what the program said.
+# Each without a closing full stop, which readers place differently from release to release, and
+# the window's name alone, as newer readers say it, with the role of frame that older ones add.
 spoken() {
     sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)' *{'established.*/\1/p" "$ORCA_LOG" 2>/dev/null |
-        grep -v ' $'
+        grep -v ' $' | sed 's/\.$//; s/^Tessavine$/Tessavine frame/'
 }
 spoken_count() { spoken | wc -l; }
 
@@ -52,12 +54,12 @@ ORCA_PID=$!
 heard_since() { spoken | tail -n +"$(($1 + 1))"; }
 has_line() { heard_since "$1" | grep -qxF -- "$2"; }
 # shellcheck disable=SC2317 # run through e2e_wait
-on_or_gone() { has_line 0 "Screen reader on." || e2e_gone "$ORCA_PID"; }
+on_or_gone() { has_line 0 "Screen reader on" || e2e_gone "$ORCA_PID"; }
 e2e_wait 30 on_or_gone
-has_line 0 "Screen reader on." ||
+has_line 0 "Screen reader on" ||
     e2e_die "the screen reader did not start$(e2e_gone "$ORCA_PID" && printf '; it has exited: %s' \
         "$(head -c 400 "$E2E_TMP/orca-output.log" | tr '\n' ' ')")"
-e2e_wait "$E2E_PATIENCE" has_line 0 "Tessavine frame." ||
+e2e_wait "$E2E_PATIENCE" has_line 0 "Tessavine frame" ||
     e2e_die "the screen reader did not find the main window: $(spoken | tr '\n' '|')"
 # Having spoken the window, it takes the object with the focus as where it is, unspoken, and only
 # then starts on the events: a key before that moves the focus under it, and it says nothing of
@@ -159,41 +161,41 @@ heard_in_order() {
 client_says() { [[ $(client "$1" "$2" 2>/dev/null) == *"$3"* ]]; }
 
 # The strip: one tab stop of named push buttons, Space clicking.
-step "Tab into the strip" Tab -- "Cut push button."
-step "Right" Right -- "Undo push button."
-step "Left" Left -- "Cut push button."
-step "Space on Cut" space -- "alert Tessavine." "Click Cut."
-step "the box closes" Return -- "=Cut push button."
+step "Tab into the strip" Tab -- "Cut push button"
+step "Right" Right -- "Undo push button"
+step "Left" Left -- "Cut push button"
+step "Space on Cut" space -- "alert Tessavine" "Click Cut"
+step "the box closes" Return -- "=Cut push button"
 
 # The popup from the keyboard starts on its first item; closed, the focus is back on the icon.
-step "Shift+F10" shift+F10 -- "Customize Toolbar."
-step "Down in the popup" Down -- "Remove Icon Toolbar."
-step "Escape" Escape -- "=Cut push button."
+step "Shift+F10" shift+F10 -- "Customize Toolbar"
+step "Down in the popup" Down -- "Remove Icon Toolbar"
+step "Escape" Escape -- "=Cut push button"
 
 # Hidden, the strip gives up the focus and takes no keys; shown, it is a tab stop again.
-step "the View menu" alt+f Right -- "Hide Toolbar checked."
-step "Hide Toolbar" Return -- "Tessavine frame." "!Cut push button."
-step "Space, Tab, then the View menu again" space Tab alt+f Right -- "Show Toolbar." \
-    "!Cut push button." "!alert Tessavine." "!Click Cut."
-step "Show Toolbar" Return -- "Tessavine frame."
-step "Tab into the shown strip" Tab -- "Cut push button."
+step "the View menu" alt+f Right -- "Hide Toolbar checked"
+step "Hide Toolbar" Return -- "Tessavine frame" "!Cut push button"
+step "Space, Tab, then the View menu again" space Tab alt+f Right -- "Show Toolbar" \
+    "!Cut push button" "!alert Tessavine" "!Click Cut"
+step "Show Toolbar" Return -- "Tessavine frame"
+step "Tab into the shown strip" Tab -- "Cut push button"
 
 # The customize dialog, from the popup's access key.
-step "Customize Toolbar" shift+F10 c -- "Form1 dialog." "Icon Open check box not checked."
+step "Customize Toolbar" shift+F10 c -- "Form1 dialog" "Icon Open check box not checked"
 step "Space on Icon Open" space -- "checked"
 step "Space again" space -- "not checked"
-step "OK" alt+o -- "=Cut push button."
+step "OK" alt+o -- "=Cut push button"
 
 # The palette dialog: the sample's text answers a screen reader's word queries, swatches say
 # their place, colour and whether they are the chosen one.
-step "Palet Color" alt+p -- "Form2 dialog." "Sample text."
-step "End in the sample" End -- "!Cut push button."
+step "Palet Color" alt+p -- "Form2 dialog" "Sample text"
+step "End in the sample" End -- "!Cut push button"
 step "Ctrl+Left in the sample" ctrl+Left -- "?"
-step "Tab to the swatches" Tab -- "Swatch 0, #FFFFFF." "not selected radio button"
-step "Right" Right -- "Swatch 1, #FFC0C0."
+step "Tab to the swatches" Tab -- "Swatch 0, #FFFFFF" "not selected radio button"
+step "Right" Right -- "Swatch 1, #FFC0C0"
 step "Space chooses it" space -- "selected"
-step "Down" Down -- "Swatch 9, #FF8080." "not selected radio button"
-step "to Hide Preview" Tab Tab Tab -- "Hide Preview push button."
+step "Down" Down -- "Swatch 9, #FF8080" "not selected radio button"
+step "to Hide Preview" Tab Tab Tab -- "Hide Preview push button"
 e2e_key space
 E2E_CHECKS=$((E2E_CHECKS + 1))
 e2e_wait "$E2E_PATIENCE" client_says states "Hide Preview" "unavailable" ||
@@ -201,8 +203,8 @@ e2e_wait "$E2E_PATIENCE" client_says states "Hide Preview" "unavailable" ||
 E2E_CHECKS=$((E2E_CHECKS + 1))
 e2e_wait "$E2E_PATIENCE" client_says states "Preview" "not showing" ||
     e2e_fail "the preview outside the narrowed dialog still shows: $(client states Preview 2>&1)"
-step "away from Hide Preview and back" shift+Tab Tab -- "Hide Preview push button grayed."
-step "OK closes the palette" alt+o -- "=Cut push button."
+step "away from Hide Preview and back" shift+Tab Tab -- "Hide Preview push button grayed"
+step "OK closes the palette" alt+o -- "=Cut push button"
 
 orca_stop
 e2e_close_main_and_expect_exit 0
