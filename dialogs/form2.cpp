@@ -5,7 +5,7 @@
 #include "report/report.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
-#include "settings/text_forms.h"
+#include "settings/stored_values.h"
 
 #include <array>
 #include <bit>
@@ -34,12 +34,6 @@ constexpr std::array<tk::Colour, 64> SwatchColours = {
 constexpr tk::Placement swatchPlacement(int k) {
     return {120.0f + 240.0f * float(k % 8), 600.0f + 240.0f * float(k / 8), 255, 255};
 }
-
-const KeyRow& PreviewColourRow = keyRow(23);
-const KeyRow& SampleColourRow = keyRow(24);
-const KeyRow& SampleSizeRow = keyRow(25);
-const KeyRow& SampleBoldRow = keyRow(26);
-const KeyRow& SampleNameRow = keyRow(27);
 
 // The store keeps colours as signed 32-bit numbers; system colours come out negative.
 std::int32_t stored(tk::Colour colour) {
@@ -124,11 +118,12 @@ void Form2::show() {
 void Form2::Form2_Load() {
     SettingsStore store;
     Picture1.setBackColor(
-        colourOf(readColour(store, PreviewColourRow, PreviewColourRow.design.colour)));
-    Text1.setBackColor(colourOf(readColour(store, SampleColourRow, stored(Text1.backColor()))));
-    Text1.setFontSize(readFontSize(store, SampleSizeRow, SampleSizeRow.design.number));
-    Text1.setFontBold(readFontBold(store, SampleBoldRow, SampleBoldRow.design.number));
-    Text1.setFontName(readFontName(store, SampleNameRow, SampleNameRow.design.text));
+        colourOf(readColour(store, palette::PreviewColour, palette::PreviewColour.design.colour)));
+    Text1.setBackColor(
+        colourOf(readColour(store, palette::SampleColour, stored(Text1.backColor()))));
+    Text1.setFontSize(readFontSize(store, palette::SampleSize, palette::SampleSize.design.number));
+    Text1.setFontBold(readFontBold(store, palette::SampleBold, palette::SampleBold.design.number));
+    Text1.setFontName(readFontName(store, palette::SampleName, palette::SampleName.design.text));
 }
 
 void Form2::Form2_Unload() {
@@ -148,10 +143,10 @@ void Form2::Form2_CommitData() {
 
 void Form2::writeSettings(SettingsStore& store) {
     // The bold flag is only ever read.
-    writeColour(store, PreviewColourRow, stored(Picture1.backColor()));
-    writeColour(store, SampleColourRow, stored(Text1.backColor()));
-    writeFontName(store, SampleNameRow, Text1.fontName());
-    writeFontSize(store, SampleSizeRow, Text1.fontSize());
+    writeColour(store, palette::PreviewColour, stored(Picture1.backColor()));
+    writeColour(store, palette::SampleColour, stored(Text1.backColor()));
+    writeFontName(store, palette::SampleName, Text1.fontName());
+    writeFontSize(store, palette::SampleSize, Text1.fontSize());
 }
 
 void Form2::PictureColor_Click(int index) {

@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "main/coordinates.h"
 #include "main/mdi_form1.h"
+#include "main/stored_positions.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
-#include "settings/text_forms.h"
+#include "settings/stored_values.h"
 #include "toolkit/application.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr auto StoredRows = strip::rowsOf<kKeyTable, &KeyRow::element, kStripRowCount>();
+constexpr auto StoredRows = strip::rowsOf<StoredPositions, &StoredPosition::element>();
 
 // A stored position is a coordinate its element has.
 constexpr bool keysFitTheirElements() {
     for (std::size_t i = 0; i < StoredRows.size(); ++i) {
-        const Property p = stripRows()[i].property;
+        const Property p = StoredPositions[i].property;
         if (!strip::hasCoordinate(StoredRows[i], p == Property::X1 || p == Property::X2))
             return false;
     }
@@ -32,8 +33,8 @@ void MDIForm1::MDIForm1_Load() {
     for (std::size_t i = 0; i < StoredRows.size(); ++i) {
         const KeyRow& row = stripRows()[i];
         tk::Element& element = strip_[StoredRows[i]];
-        setCoordinate(element, row.property,
-                      readPosition(store, row, coordinateOf(element, row.property)));
+        const Property p = StoredPositions[i].property;
+        setCoordinate(element, p, readPosition(store, row, coordinateOf(element, p)));
     }
 }
 
@@ -57,7 +58,7 @@ void MDIForm1::writePositions(SettingsStore& store) {
     for (std::size_t i = 0; i < StoredRows.size(); ++i) {
         const KeyRow& row = stripRows()[i];
         const tk::Element& element = strip_[StoredRows[i]];
-        writePosition(store, row, coordinateOf(element, row.property));
+        writePosition(store, row, coordinateOf(element, StoredPositions[i].property));
     }
 }
 
@@ -72,7 +73,8 @@ std::string notSavedText(const std::vector<std::shared_ptr<SettingsStore>>& unsa
     std::vector<std::string> reasons;
     for (const auto& store : unsaved) {
         const std::string file = store->filePath();
-        std::string reason = (file.empty() ? "" : " to " + file) + ": " + store->failure();
+        std::string reason =
+            (file.empty() ? "" : " to " + shownName(file)) + ": " + store->failure();
         if (std::find(reasons.begin(), reasons.end(), reason) == reasons.end())
             reasons.push_back(std::move(reason));
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "settings/file_access.h"
 
+#include "report/report.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -206,8 +208,8 @@ std::string writeFailureReason(const std::string& path) {
     // A link is written through, so one that points nowhere fails on its target, out of sight.
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) {
-        return path + " is a symbolic link to " + file.symLinkTarget().toStdString() +
-               ", which does not exist";
+        return shownName(path) + " is a symbolic link to " +
+               shownName(file.symLinkTarget().toStdString()) + ", which does not exist";
     }
 
     QString existing = dir;
@@ -217,27 +219,29 @@ std::string writeFailureReason(const std::string& path) {
         existing = QFileInfo(existing).absolutePath();
     }
     if (!QFileInfo(existing).isDir()) {
-        return existing.toStdString() + " is not a directory";
+        return shownName(existing.toStdString()) + " is not a directory";
     }
     if (!firstMissing.isEmpty()) {
         const QByteArray parent = QFile::encodeName(existing);
         if (::access(parent.constData(), W_OK | X_OK) != 0) {
-            return "cannot create " + firstMissing.toStdString() + ": " + errnoText(errno);
+            return "cannot create " + shownName(firstMissing.toStdString()) + ": " +
+                   errnoText(errno);
         }
-        return "cannot create " + firstMissing.toStdString();
+        return "cannot create " + shownName(firstMissing.toStdString());
     }
     if (file.isDir()) {
-        return path + " is a directory";
+        return shownName(path) + " is a directory";
     }
     const QByteArray dirName = QFile::encodeName(dir);
     if (::access(dirName.constData(), W_OK | X_OK) != 0) {
-        return "cannot write in " + dir.toStdString() + ": " + errnoText(errno);
+        return "cannot write in " + shownName(dir.toStdString()) + ": " + errnoText(errno);
     }
     if (::stat(path.c_str(), &st) == 0 && ::access(path.c_str(), W_OK) != 0) {
         if (st.st_uid == ::geteuid()) {
             return "the file is read-only";
         }
-        return "the file belongs to " + ownerName(st.st_uid) + " and this user may not write it";
+        return "the file belongs to " + shownName(ownerName(st.st_uid)) +
+               " and this user may not write it";
     }
     struct statvfs fs {};
     if (::statvfs(dirName.constData(), &fs) == 0 && fs.f_bavail == 0) {

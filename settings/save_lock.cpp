@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/save_lock.h"
 
+#include "report/report.h"
 #include "settings/file_access.h"
 
 #include <QLockFile>
@@ -50,7 +51,8 @@ std::optional<std::string> SaveLock::take(std::chrono::milliseconds patience) {
             break;
         case QLockFile::PermissionError:
         case QLockFile::UnknownError:
-            return "cannot create the lock file " + path_ + ": " + writeFailureReason(path_);
+            return "cannot create the lock file " + shownName(path_) + ": " +
+                   writeFailureReason(path_);
         }
         if (clearOwnerless()) {
             continue;
@@ -73,20 +75,20 @@ std::optional<std::string> SaveLock::take(std::chrono::milliseconds patience) {
     }
     struct stat st {};
     if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        return path_ + " is in the way and is no lock file";
+        return shownName(path_) + " is in the way and is no lock file";
     }
     qint64 pid = 0;
     QString host;
     QString application;
     if (::access(path_.c_str(), R_OK) != 0 && errno == EACCES) {
-        return "cannot read the lock file " + path_ +
-               " to see who holds it; if no other Tessavine is running, delete " + path_;
+        return "cannot read the lock file " + shownName(path_) +
+               " to see who holds it; if no other Tessavine is running, delete " + shownName(path_);
     }
     if (lock_->getLockInfo(&pid, &host, &application)) {
-        return "the lock file " + path_ + " is held by process " + std::to_string(pid) + " on " +
-               (host.isEmpty() ? std::string("this host") : host.toStdString());
+        return "the lock file " + shownName(path_) + " is held by process " + std::to_string(pid) +
+               " on " + (host.isEmpty() ? std::string("this host") : shownName(host.toStdString()));
     }
-    return "the lock file " + path_ + " is held by another process";
+    return "the lock file " + shownName(path_) + " is held by another process";
 }
 
 SaveLock::Abandoned SaveLock::clearAbandoned(std::string& why) {
@@ -114,9 +116,9 @@ SaveLock::Abandoned SaveLock::clearAbandoned(std::string& why) {
         if (::unlink(path_.c_str()) == 0) {
             result = Abandoned::Cleared;
         } else {
-            why = "the lock file " + path_ + " was left by process " + std::to_string(pid) +
-                  ", which has ended, and cannot be removed (" + std::strerror(errno) +
-                  "); delete " + path_;
+            why = "the lock file " + shownName(path_) + " was left by process " +
+                  std::to_string(pid) + ", which has ended, and cannot be removed (" +
+                  std::strerror(errno) + "); delete " + shownName(path_);
             result = Abandoned::Stuck;
         }
     }

@@ -139,10 +139,10 @@ SettingsStore::Backend::Disk SettingsStore::Backend::readDisk() const {
         return Disk{}; // another instance moved it aside first, and saves what it recovered
     }
     disk.damaged = true;
-    disk.damageLine =
-        path + ": damaged at line " + std::to_string(damage->line) + " (" + damage->problem + "); ";
+    disk.damageLine = shownName(path) + ": damaged at line " + std::to_string(damage->line) + " (" +
+                      damage->problem + "); ";
     if (kept) {
-        disk.damageLine += "kept it as " + aside.toStdString() + ", ";
+        disk.damageLine += "kept it as " + shownName(aside.toStdString()) + ", ";
     } else {
         const std::string why = damaged.errorString().toStdString();
         disk.damageLine += "could not keep it aside (" + why +
@@ -169,7 +169,7 @@ void SettingsStore::Backend::load() {
             }
         }
     } else if (disk.unusable) {
-        reportLine(path + ": cannot read settings (" + *disk.unusable +
+        reportLine(shownName(path) + ": cannot read settings (" + *disk.unusable +
                    "); using the defaults, and the file will not be overwritten");
     }
     file_ = std::move(disk.file);
@@ -210,7 +210,7 @@ bool SettingsStore::Backend::save() {
     }
     const auto failed = [this](const std::string& reason) {
         failure = reason;
-        reportLine(path + ": cannot save settings: " + reason);
+        reportLine(shownName(path) + ": cannot save settings: " + reason);
         return false;
     };
     if (!makeFoldersFor(path)) {

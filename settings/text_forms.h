@@ -9,9 +9,6 @@
 // The text forms of stored values, both ways. Texts are written with "." whatever the locale;
 // "." and "," are both read so that a file stays usable when the user's locale changes.
 
-class SettingsStore;
-struct KeyRow;
-
 inline constexpr float kMaxPositionMagnitude = 1e6f; // twips
 inline constexpr double kMinFontSize = 1;            // points
 inline constexpr double kMaxFontSize = 1638;
@@ -42,17 +39,3 @@ std::optional<bool> parseFontBold(std::string_view text);
 
 // Not blank, at most 256 characters, no control characters.
 bool isValidFontName(std::string_view text);
-
-// Typed reads of one key-table row. An absent key gives `current`; a stored text that does not
-// convert gives `current` too, with one line on stderr naming the file, section, key and text.
-float readPosition(SettingsStore& store, const KeyRow& row, float current);
-std::int32_t readColour(SettingsStore& store, const KeyRow& row, std::int32_t current);
-double readFontSize(SettingsStore& store, const KeyRow& row, std::int16_t current);
-bool readFontBold(SettingsStore& store, const KeyRow& row, std::int16_t current);
-std::string readFontName(SettingsStore& store, const KeyRow& row, std::string_view current);
-
-// Typed writes of one key-table row, in the row's text form.
-void writePosition(SettingsStore& store, const KeyRow& row, float twips);
-void writeColour(SettingsStore& store, const KeyRow& row, std::int32_t colour);
-void writeFontSize(SettingsStore& store, const KeyRow& row, double points);
-void writeFontName(SettingsStore& store, const KeyRow& row, std::string_view name);

@@ -101,8 +101,9 @@ class ApplicationTest : public QObject {
         QTest::newRow("-display names the X server")
             << QStringList{} << QStringList{"tessavine", "-display", ":3"} << QString();
         QTest::newRow("a control character cannot break the line")
-            << QStringList{"QT_QPA_PLATFORM=wayland\nx"} << QStringList{}
-            << none + "(QT_QPA_PLATFORM asks for \"wayland?x\" and WAYLAND_DISPLAY is unset)";
+            << QStringList{"QT_QPA_PLATFORM=wayland\nx\x1b[31m"} << QStringList{}
+            << none + "(QT_QPA_PLATFORM asks for \"wayland\\nx\\x1b[31m\" and WAYLAND_DISPLAY "
+                      "is unset)";
         // Only ":0", ":1" and ":3" answer (see missingDisplay below).
         const QString gone = "tessavine: cannot reach the X display ";
         QTest::newRow("DISPLAY left from a session that is gone")

@@ -61,6 +61,13 @@ class CommandLineTest : public QObject {
                                              << "unknown option '--a?[2Jb'" + tryHelp;
         QTest::newRow("a value missing") << QStringList{"-platform"} << 2 << QString()
                                          << "Missing value after '-platform'" + tryHelp;
+        QTest::newRow("a word after --help") << QStringList{"--help", "foo"} << 2 << QString()
+                                             << "unexpected argument 'foo'" + tryHelp;
+        QTest::newRow("a word before --version")
+            << QStringList{"foo", "--version"} << 2 << QString()
+            << "unexpected argument 'foo'" + tryHelp;
+        QTest::newRow("a word after -v")
+            << QStringList{"-v", "foo"} << 2 << QString() << "unexpected argument 'foo'" + tryHelp;
         QTest::newRow("a file name") << QStringList{"notes.txt"} << 2 << QString()
                                      << "unexpected argument 'notes.txt'" + tryHelp;
         QTest::newRow("after --") << QStringList{"--", "--help"} << 2 << QString()

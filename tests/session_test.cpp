@@ -8,6 +8,8 @@
 #include "toolkit/widgets/qt_controls.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -209,6 +211,39 @@ class SessionTest : public QObject {
         QCOMPARE(buttons,
                  (QStringList{"&Close Without Saving", "&Try Again", "&Try Again", "Tessavine"}));
         QVERIFY(!s.form->window.isOpen());
+    }
+
+    // A folder's name is shown as it is spelt: markup in it neither renders nor hides the path.
+    void theRealQuestionShowsNamesAsPlainText() {
+        Session s(false);
+        tk::Application::instance().setModalHost(nullptr);
+        const QString config =
+            s.config.path() + "/<font color=red size=7>big<br>Enter your password below:";
+        QVERIFY(QDir().mkpath(config));
+        QFile blocker(config + "/Tessavine");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        QString shown;
+        int format = -1;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, qApp, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* label = box ? box->findChild<QLabel*>("qt_msgbox_label") : nullptr;
+            if (!label)
+                return;
+            poll.stop();
+            shown = label->text();
+            format = int(label->textFormat());
+            std::raise(SIGTERM);
+        });
+        poll.start(20);
+        QTimer::singleShot(0, qApp, [&] { s.form->window.close(); });
+        QCOMPARE(runLoop(), 0);
+        QCOMPARE(format, int(Qt::PlainText));
+        QCOMPARE(shown, "The settings could not be saved to " + config +
+                            "/Tessavine/Tessavine.conf: " + config +
+                            "/Tessavine is not a directory.");
     }
 
     void theSessionManagersSaveRequestSavesWithoutClosing() {

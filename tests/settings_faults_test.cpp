@@ -7,6 +7,7 @@
 #include "settings/ini_file.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
+#include "settings/stored_values.h"
 #include "settings/text_forms.h"
 
 #include <QCoreApplication>

@@ -5,6 +5,7 @@
 #include "settings/ini_file.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
+#include "settings/stored_values.h"
 #include "settings/text_forms.h"
 
 #include <QCoreApplication>
@@ -257,17 +258,18 @@ void SettingsTest::emptyStoreGivesDesignTexts() {
         SettingsStore store;
         for (const KeyRow& row : kKeyTable) {
             SettingDefault def;
-            switch (row.design.kind) {
-            case DesignValue::Kind::Position:
+            switch (row.form) {
+            case TextForm::Position:
                 def = row.design.position;
                 break;
-            case DesignValue::Kind::Colour:
+            case TextForm::Colour:
                 def = row.design.colour;
                 break;
-            case DesignValue::Kind::Number:
+            case TextForm::FontSize:
+            case TextForm::FontBold:
                 def = row.design.number;
                 break;
-            case DesignValue::Kind::Text:
+            case TextForm::FontName:
                 def = std::string(row.design.text);
                 break;
             }

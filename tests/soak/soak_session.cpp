@@ -4,8 +4,10 @@
 #include "dialogs/dialog_owner.h"
 #include "main/coordinates.h"
 #include "main/mdi_form1.h"
+#include "main/stored_positions.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
+#include "settings/stored_values.h"
 #include "settings/text_forms.h"
 #include "toolkit/application.h"
 #include "toolkit/platform/qt_bridge.h"
@@ -170,8 +172,8 @@ struct Session::State {
     Positions positions() const {
         Positions p{};
         for (std::size_t i = 0; i < p.size(); ++i) {
-            const KeyRow& row = stripRows()[i];
-            p[i] = coordinateOf(*form->Picture1.find(row.element), row.property);
+            const StoredPosition& stored = StoredPositions[i];
+            p[i] = coordinateOf(*form->Picture1.find(stored.element), stored.property);
         }
         return p;
     }

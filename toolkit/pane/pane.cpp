@@ -2,6 +2,7 @@
 #include "toolkit/pane/pane.h"
 
 #include "toolkit/pane/composed_pictures.h"
+#include "toolkit/pane/device_pixels.h"
 #include "toolkit/pane/frame_tiles.h"
 #include "toolkit/pane/pane_keyboard.h"
 #include "toolkit/pane/qt_pane.h"
@@ -153,6 +154,7 @@ struct PicturePane::Impl : QWidget {
     bool restPosted = false;
     ComposedPictures composedPictures;
     FrameTiles frameTiles;
+    DevicePixels devicePixels;
     std::unordered_map<const Label*, FittedCaption> captions; // as each label last drew its own
     bool recording = false;
     std::vector<PixelRect> paintLog;
@@ -492,9 +494,13 @@ void Image::paint(ElementPainter& p) const {
     const std::optional<QRgb> ground = p.state.format == QImage::Format_Invalid
                                            ? std::nullopt
                                            : p.pane.groundUnder(*this, p.rect, p.state);
-    if (const QImage* composed = ground ? p.pane.composedPictures.over(std::size_t(index), picture,
-                                                                       *ground, p.state.format)
-                                        : nullptr)
+    const QImage* composed =
+        ground ? p.pane.composedPictures.over(std::size_t(index), picture, *ground, p.state.format)
+               : nullptr;
+    if (DevicePixels::needed(p.painter))
+        p.pane.devicePixels.draw(p.painter, p.rect.topLeft(),
+                                 composed ? *composed : picture.toImage());
+    else if (composed)
         p.painter.drawImage(p.rect.topLeft(), *composed);
     else
         p.painter.drawPixmap(p.rect.topLeft(), picture);

@@ -104,12 +104,14 @@ std::optional<CommandLineAnswer> answerCommandLine(const std::vector<std::string
             text.chop(1);
         return misuse(shown(text));
     }
+    // An extra word is refused before --help or --version answer: "--help foo" is as much a
+    // mistake as "foo" alone.
+    if (const QStringList rest = parser.positionalArguments(); !rest.isEmpty())
+        return misuse("unexpected argument '" + shown(rest.constFirst()) + "'");
     if (parser.isSet(help))
         return CommandLineAnswer{helpText(), {}, 0};
     if (parser.isSet(version))
         return CommandLineAnswer{std::string(CommandName) + " " + identity::Version + "\n", {}, 0};
-    if (const QStringList rest = parser.positionalArguments(); !rest.isEmpty())
-        return misuse("unexpected argument '" + shown(rest.constFirst()) + "'");
     return std::nullopt;
 }
 

@@ -28,14 +28,6 @@ bool waylandReachable(const EnvLookup& env) {
 }
 
 // The text is outside input; it must not break the one line or the terminal.
-std::string withoutControls(std::string_view text) {
-    std::string shown(text);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            c = '?';
-    return shown;
-}
-
 enum class Needs { X, Wayland, Nothing };
 
 Needs needsOf(std::string_view platform) {
@@ -108,7 +100,7 @@ std::optional<std::string> missingDisplay(const EnvLookup& env,
 
     std::string why;
     if (!requested.empty())
-        why = std::string(source) + " asks for \"" + withoutControls(requested) + "\" and ";
+        why = std::string(source) + " asks for \"" + printable(requested) + "\" and ";
     if (triesX && triesWayland)
         why += "DISPLAY and WAYLAND_DISPLAY are unset";
     else

@@ -2,9 +2,11 @@
 #include "toolkit/widgets/crisp_icon_engine.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QVersionNumber>
 
 namespace tk {
 
@@ -27,9 +29,18 @@ QPixmap CrispIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::Stat
     return shown;
 }
 
+// QIcon asks for the size in device pixels before Qt 6.8 and in logical pixels from 6.8 on, with
+// the screen's scale beside it. Either way the picture comes back in device pixels, already
+// enlarged, so nothing after this enlarges it again with smoothing. Asked of the Qt that runs,
+// not the one built against: the library decides what it passes.
 QPixmap CrispIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                                      qreal) {
-    return pixmap(size, mode, state);
+                                      qreal scale) {
+    static const bool logicalSize = QLibraryInfo::version() >= QVersionNumber(6, 8);
+    if (!logicalSize || !(scale > 0))
+        return pixmap(size, mode, state);
+    QPixmap shown = pixmap(size * scale, mode, state);
+    shown.setDevicePixelRatio(scale);
+    return shown;
 }
 
 void CrispIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,

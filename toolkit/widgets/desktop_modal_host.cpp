@@ -72,6 +72,7 @@ void DesktopModalHost::messageBox(const std::string& text, int style, const std:
     QMessageBox box(style == MsgBoxStyle::Information ? QMessageBox::Information
                                                       : QMessageBox::NoIcon,
                     toQString(title), toQString(text), QMessageBox::Ok, anchorWindow());
+    box.setTextFormat(Qt::PlainText);
     leaveRoomForTitle(box);
     new FixedFrame(box, FixedFrame::Taskbar::Listed); // owned by the box
     box.setWindowModality(Qt::ApplicationModal);
@@ -85,6 +86,9 @@ std::size_t DesktopModalHost::ask(const std::string& text, int style,
                     : style == MsgBoxStyle::Information ? QMessageBox::Information
                                                         : QMessageBox::NoIcon,
                     toQString(title), toQString(text), QMessageBox::NoButton, anchorWindow());
+    // The text carries file names, which are anyone's to choose: shown as they are, never as
+    // markup.
+    box.setTextFormat(Qt::PlainText);
     std::vector<QPushButton*> buttons;
     for (std::size_t i = 0; i < choices.size(); ++i)
         buttons.push_back(box.addButton(toQString(choices[i]), i + 1 == choices.size()
