@@ -87,7 +87,7 @@ void MDIForm1::HideAllHighlights() {
 void MDIForm1::connectFeedback() {
     for (std::size_t i = 0; i < IconFeedbackTable.size(); ++i) {
         const IconFeedback& row = IconFeedbackTable[i];
-        auto& icon = static_cast<tk::Image&>(strip_[IconRows[i]]);
+        tk::Image& icon = strip_.as<tk::Image>(IconRows[i]);
         tk::Shape& frame = Shape5(row.frame);
         icon.setAccessibleName(std::string(row.spoken));
         const auto pointedAt = [this, &icon, &frame, row] {

@@ -3,7 +3,9 @@
 #include "main/mdi_form1.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -48,31 +50,20 @@ constexpr auto LayoutSteps = std::to_array<LayoutStep>({
 });
 // clang-format on
 
-constexpr auto TargetRows = strip::rowsOf<LayoutSteps, &LayoutStep::element>();
+constexpr auto Targets = propertiesOf<LayoutSteps, &LayoutStep::element, &LayoutStep::property>();
 
-// The base's row, or the table's size for a step without one.
-constexpr auto baseRows() {
-    std::array<std::size_t, LayoutSteps.size()> rows{};
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i] =
-            LayoutSteps[i].base.empty() ? StripElements.size() : strip::row(LayoutSteps[i].base);
-    return rows;
+// The Left of each step's base, or none for a step without one.
+template <std::size_t I> consteval ElementProperty baseOf() {
+    if constexpr (LayoutSteps[I].base.empty())
+        return {};
+    else
+        return ElementProperty::of<strip::RowOf<strip::Spelling(LayoutSteps[I].base)>,
+                                   Property::Left>();
 }
-constexpr auto BaseRows = baseRows();
-
-// A step sets what its element has, and a base is read for its Left.
-constexpr bool stepsFitTheirElements() {
-    for (std::size_t i = 0; i < LayoutSteps.size(); ++i) {
-        const Property p = LayoutSteps[i].property;
-        if (p != Property::Visible &&
-            !strip::hasCoordinate(TargetRows[i], p == Property::X1 || p == Property::X2))
-            return false;
-        if (BaseRows[i] != StripElements.size() && !strip::hasCoordinate(BaseRows[i], false))
-            return false;
-    }
-    return true;
+constexpr auto Bases = []<std::size_t... I>(std::index_sequence<I...>) {
+    return std::array<ElementProperty, sizeof...(I)>{baseOf<I>()...};
 }
-static_assert(stepsFitTheirElements());
+(std::make_index_sequence<LayoutSteps.size()>());
 
 // Where the removed layout puts Image4: the one Left at which the strip counts as having its first
 // icon taken off.
@@ -95,15 +86,10 @@ bool MDIForm1::IsFirstIconRemoved() const {
 void MDIForm1::applyLayout(bool removed) {
     for (std::size_t i = 0; i < LayoutSteps.size(); ++i) {
         const LayoutStep& step = LayoutSteps[i];
-        tk::Element& target = strip_[TargetRows[i]];
         float value = removed ? step.removed : step.present;
-        if (step.property == Property::Visible) {
-            target.setVisible(value != 0);
-            continue;
-        }
-        if (BaseRows[i] != StripElements.size())
-            value += coordinateOf(strip_[BaseRows[i]], Property::Left);
-        setCoordinate(target, step.property, value);
+        if (Bases[i])
+            value += Bases[i].get(strip_);
+        Targets[i].set(strip_, value);
     }
 }
 

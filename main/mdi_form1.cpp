@@ -76,7 +76,7 @@ MDIForm1::MDIForm1()
 std::array<tk::Shape*, MDIForm1::FrameCount> MDIForm1::frames() const {
     std::array<tk::Shape*, FrameCount> frames{};
     for (int k = 0; k < FrameCount; ++k)
-        frames[std::size_t(k)] = &static_cast<tk::Shape&>(strip_[strip::frameRow(k)]);
+        frames[std::size_t(k)] = &strip_.as<tk::Shape>(strip::frameRow(k));
     return frames;
 }
 

@@ -11,18 +11,8 @@
 
 namespace {
 
-constexpr auto StoredRows = strip::rowsOf<StoredPositions, &StoredPosition::element>();
-
-// A stored position is a coordinate its element has.
-constexpr bool keysFitTheirElements() {
-    for (std::size_t i = 0; i < StoredRows.size(); ++i) {
-        const Property p = StoredPositions[i].property;
-        if (!strip::hasCoordinate(StoredRows[i], p == Property::X1 || p == Property::X2))
-            return false;
-    }
-    return true;
-}
-static_assert(keysFitTheirElements());
+constexpr auto StoredProperties =
+    propertiesOf<StoredPositions, &StoredPosition::element, &StoredPosition::property>();
 
 } // namespace
 
@@ -30,11 +20,9 @@ static_assert(keysFitTheirElements());
 // a store holding only some keys moves only those elements.
 void MDIForm1::MDIForm1_Load() {
     SettingsStore store;
-    for (std::size_t i = 0; i < StoredRows.size(); ++i) {
-        const KeyRow& row = stripRows()[i];
-        tk::Element& element = strip_[StoredRows[i]];
-        const Property p = StoredPositions[i].property;
-        setCoordinate(element, p, readPosition(store, row, coordinateOf(element, p)));
+    for (std::size_t i = 0; i < StoredProperties.size(); ++i) {
+        const ElementProperty& coordinate = StoredProperties[i];
+        coordinate.set(strip_, readPosition(store, stripRows()[i], coordinate.get(strip_)));
     }
 }
 
@@ -55,11 +43,8 @@ void MDIForm1::MDIForm1_CommitData() {
 
 // All 22 rows, always.
 void MDIForm1::writePositions(SettingsStore& store) {
-    for (std::size_t i = 0; i < StoredRows.size(); ++i) {
-        const KeyRow& row = stripRows()[i];
-        const tk::Element& element = strip_[StoredRows[i]];
-        writePosition(store, row, coordinateOf(element, StoredPositions[i].property));
-    }
+    for (std::size_t i = 0; i < StoredProperties.size(); ++i)
+        writePosition(store, stripRows()[i], StoredProperties[i].get(strip_));
 }
 
 void MDIForm1::saveAgainAtClose(std::shared_ptr<SettingsStore> store) {

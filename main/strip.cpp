@@ -7,25 +7,27 @@ Strip::Strip(tk::PicturePane& pane) {
     for (std::size_t row = 0; row < StripElements.size(); ++row) {
         const StripElement& e = StripElements[row];
         std::string name(e.name);
-        tk::Element* added = nullptr;
+        const auto keep = [&](auto& added) {
+            added.setVisible(e.visible);
+            elements_[row] = &added;
+            typed_[row] = &added;
+        };
         switch (e.kind) {
         case strip::K::Line:
-            added = &pane.addLine(name, e.a, e.b, e.c, e.d, e.colour, e.lineWidth);
+            keep(pane.addLine(name, e.a, e.b, e.c, e.d, e.colour, e.lineWidth));
             break;
         case strip::K::Label:
-            added = &pane.addLabel(name, e.a, e.b, e.c, e.d, std::string(strip::HintCaption));
+            keep(pane.addLabel(name, e.a, e.b, e.c, e.d, std::string(strip::HintCaption)));
             break;
         case strip::K::Outline:
-            added = &pane.addOutline(name, e.a, e.b, e.c, e.d, e.colour);
+            keep(pane.addOutline(name, e.a, e.b, e.c, e.d, e.colour));
             break;
         case strip::K::Frame:
-            added = &pane.addFrame(name, e.a, e.b, e.c, e.d, e.colour);
+            keep(pane.addFrame(name, e.a, e.b, e.c, e.d, e.colour));
             break;
         case strip::K::Image:
-            added = &pane.addImage(name, e.a, e.b, tk::Picture{e.picture});
+            keep(pane.addImage(name, e.a, e.b, tk::Picture{e.picture}));
             break;
         }
-        added->setVisible(e.visible);
-        elements_[row] = added;
     }
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <variant>
 
 namespace strip {
 
@@ -19,7 +20,8 @@ template <> struct ElementType<K::Label> { using type = tk::Label; };
 
 } // namespace strip
 
-// The strip's elements as built on the pane from the table, one for each row, in stacking order.
+// The strip's elements as built on the pane from the table, one for each row, in stacking order,
+// each kept as the type building it handed back.
 class Strip {
   public:
     explicit Strip(tk::PicturePane& pane);
@@ -27,14 +29,19 @@ class Strip {
     // The element of a table row; a row outside the table throws std::out_of_range.
     tk::Element& operator[](std::size_t row) const { return *elements_.at(row); }
 
-    // The element of this name as the type its kind is built as; a name the table lacks does not
-    // compile.
-    template <strip::Spelling Name> auto& get() const {
-        constexpr std::size_t Row = strip::RowOf<Name>;
-        using T = typename strip::ElementType<StripElements[Row].kind>::type;
-        return static_cast<T&>(*elements_[Row]);
+    // The element of a row as the type its kind is built as; a row of another kind throws
+    // std::bad_variant_access.
+    template <typename T> T& as(std::size_t row) const { return *std::get<T*>(typed_.at(row)); }
+    template <std::size_t Row> auto& at() const {
+        return as<typename strip::ElementType<StripElements[Row].kind>::type>(Row);
     }
 
+    // The element of this name as the type its kind is built as; a name the table lacks does not
+    // compile.
+    template <strip::Spelling Name> auto& get() const { return at<strip::RowOf<Name>>(); }
+
   private:
+    using Typed = std::variant<tk::Image*, tk::Line*, tk::Shape*, tk::Label*>;
     std::array<tk::Element*, StripElements.size()> elements_{};
+    std::array<Typed, StripElements.size()> typed_{};
 };

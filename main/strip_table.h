@@ -11,11 +11,16 @@
 #include <string_view>
 #include <utility>
 
+namespace strip {
+// What an element of the strip is built as.
+enum class Kind { Image, Line, Outline, Frame, Label };
+} // namespace strip
+
 // The strip's elements with their design values, front first: an element earlier in the table is
 // drawn over the later ones. Geometry is Left, Top, Width, Height, or X1, Y1, X2, Y2 for a line.
 struct StripElement {
     std::string_view name;
-    tk::Element::Kind kind;
+    strip::Kind kind;
     float a, b, c, d;
     tk::Colour colour; // line colour, outline border or frame fill
     int lineWidth;
@@ -24,7 +29,7 @@ struct StripElement {
 };
 
 namespace strip {
-using K = tk::Element::Kind;
+using K = Kind;
 inline constexpr tk::Colour White = 0x00FFFFFF;
 inline constexpr tk::Colour Grey = 0x00808080;
 inline constexpr tk::Colour LightGrey = 0x00E0E0E0;

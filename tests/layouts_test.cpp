@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Taking the first icon off the strip and putting it back.
 
-#include "main/coordinates.h"
+#include "strip_coordinates.h"
 #include "strip_fixture.h"
 
 namespace {
@@ -32,7 +32,7 @@ const Expected Columns[] = {
 QStringList mismatches(const MDIForm1& f, bool removed) {
     QStringList wrong;
     for (const Expected& e : Columns) {
-        const float seen = coordinateOf(*f.Picture1.find(e.element), e.which);
+        const float seen = coordinateOf(*findElement(f.Picture1, e.element), e.which);
         const float want = removed ? e.removed : e.present;
         if (seen != want)
             wrong << QString("%1 %2 (want %3)").arg(e.element).arg(seen).arg(want);
@@ -46,7 +46,7 @@ QStringList mismatches(const MDIForm1& f, bool removed) {
 void scramble(MDIForm1& f) {
     float x = 7;
     for (const Expected& e : Columns)
-        setCoordinate(*f.Picture1.find(e.element), e.which, x += 33.5f);
+        setCoordinate(*findElement(f.Picture1, e.element), e.which, x += 33.5f);
 }
 
 } // namespace
@@ -115,7 +115,7 @@ class LayoutsTest : public QObject {
         QFETCH(QString, item);
         ShownForm s;
         MDIForm1& f = *s.form;
-        s.modal.choose = [&](tk::Menu& menu) { menu.find(item.toStdString())->trigger(); };
+        s.modal.choose = [&](tk::Menu& menu) { findItem(menu, item.toStdString())->trigger(); };
         const auto rightClickStrip = [&] {
             click(s.pane(), ShownForm::spot("bare"), Qt::RightButton);
         };

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <memory>
 #include <stdexcept>
@@ -44,6 +45,16 @@ QStringList actionTexts(const QList<QAction*>& actions) {
         texts << (a->isSeparator() ? QStringLiteral("-") + a->text() : a->text()) +
                      (a->isChecked() ? "[x]" : "");
     return texts;
+}
+
+// A pointer choosing in a popup as the X server delivers it: the pointer moves onto the item,
+// then the button goes down and up there, all to the popup's own window and through Qt's own input
+// path. From Qt 6.8 a popup takes its presses and releases that way only.
+void pointerClick(QWidget* popup, QPoint at, Qt::MouseButton button) {
+    QWindow* window = popup->windowHandle();
+    QTest::mouseMove(window, at);
+    QTest::mousePress(window, button, {}, at);
+    QTest::mouseRelease(window, button, {}, at);
 }
 
 } // namespace
@@ -247,43 +258,49 @@ class MainWindowTest : public QObject {
         QFETCH(bool, chooses);
         Shown s;
         tk::Application::instance().setModalHost(nullptr);
+        QWidget* window = tk::widgetOf(s.form->window);
         if (fromKey) {
-            QWidget* window = tk::widgetOf(s.form->window);
             window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window));
             QTest::keyClick(window, Qt::Key_Tab); // onto the strip
         }
         QStringList offered;
         bool stayedOpen = false;
+        const QPoint pressedAt = s.pane()->mapTo(window, QPoint(210, 20));
         QTimer::singleShot(50, [&] {
             auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!popup)
                 return;
+            // The right button comes up over the popup, which holds the pointer from the moment
+            // it opens.
+            if (!fromKey)
+                QTest::mouseRelease(popup->windowHandle(), Qt::RightButton, {},
+                                    popup->mapFromGlobal(window->mapToGlobal(pressedAt)));
             offered = actionTexts(popup->actions());
             QMenu* menu = popup;
             QAction* item = popup->actions().last();
             if (inSubmenu) {
                 QAction* opener = popup->actions()[1];
-                click(popup, popup->actionGeometry(opener).center());
+                pointerClick(popup, popup->actionGeometry(opener).center(), Qt::LeftButton);
                 menu = opener->menu();
                 if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
                     return;
                 item = menu->actions().first();
             }
             if (button != 0) {
-                const QPoint at = menu->actionGeometry(item).center();
-                moveTo(menu, at);
-                click(menu, at, Qt::MouseButton(button));
+                pointerClick(menu, menu->actionGeometry(item).center(), Qt::MouseButton(button));
                 QTest::qWait(50);
                 stayedOpen = menu->isVisible();
             }
             while (QWidget* open = QApplication::activePopupWidget())
                 QTest::keyClick(open, Qt::Key_Escape);
         });
-        if (fromKey)
+        if (fromKey) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
-        else
-            click(s.pane(), QPoint(210, 20), Qt::RightButton);
+        } else {
+            QTest::mouseMove(window->windowHandle(), pressedAt);
+            QTest::mousePress(window->windowHandle(), Qt::RightButton, {}, pressedAt);
+        }
         QCOMPARE(offered, (QStringList{"&Customize Toolbar", "Remove Icon Toolbar", "-",
                                        "&Restore Toolbar"}));
         QCOMPARE(s.form->IsFirstIconRemoved(), chooses);

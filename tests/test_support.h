@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ScriptedModal : public tk::ModalHost {
@@ -99,6 +100,26 @@ class IsolatedConfig {
   private:
     QTemporaryDir dir;
 };
+
+// The element of this name on a pane, or null: the program binds its elements once, by handle.
+inline tk::Element* findElement(const tk::PicturePane& pane, std::string_view name) {
+    for (const auto& element : pane.elements())
+        if (element->name() == name)
+            return element.get();
+    return nullptr;
+}
+
+// The item of this name in a menu or its submenus, or null.
+inline tk::MenuItem* findItem(const tk::Menu& menu, std::string_view name) {
+    for (const auto& item : menu.items()) {
+        if (item->name() == name)
+            return item.get();
+        if (const auto* submenu = dynamic_cast<const tk::Menu*>(item.get()))
+            if (tk::MenuItem* found = findItem(*submenu, name))
+                return found;
+    }
+    return nullptr;
+}
 
 // Mouse events as the window system delivers them, sent straight to the widget.
 inline void sendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,

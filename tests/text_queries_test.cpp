@@ -202,6 +202,125 @@ class TextQueriesTest : public QObject {
         QCOMPARE(iface->parent()->indexOfChild(iface) >= 0, true);
     }
 
+    // Offsets count characters, as assistive technology means them, not UTF-16 units: a character
+    // outside the Basic Multilingual Plane is one offset, never half of one.
+    void offsetsCountCharacters_data() {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("wordOffset");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("wordStart");
+        QTest::addColumn<int>("wordEnd");
+        QTest::newRow("plain") << "Text1 two" << 7 << "two" << 6 << 9;
+        QTest::newRow("emoji first and last")
+            << QString::fromUtf8("\xF0\x9F\x98\x80 world \xF0\x9F\x98\x80") << 3 << "world" << 2
+            << 7;
+        QTest::newRow("mathematical letters")
+            << QString::fromUtf8("\xF0\x9D\x90\x87\xF0\x9D\x90\x9E x \xF0\x9D\x94\xB8 end") << 7
+            << "end" << 7 << 10;
+        QTest::newRow("mixed") << QString::fromUtf8(
+                                      "Smile \xF0\x9F\x98\x80 and \xF0\x9D\x92\xB3 marks.")
+                               << 14 << "marks" << 14 << 19;
+    }
+    void offsetsCountCharacters() {
+        QFETCH(QString, content);
+        ShownForm s;
+        DialogOwner owner(*s.form);
+        s.form->mnuPaletColor.trigger();
+        settle();
+        auto* sample = static_cast<QLineEdit*>(tk::widgetOf(owner.form2()->Text1));
+        sample->setText(content);
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(sample)->textInterface();
+        const QList<uint> characters = content.toUcs4();
+        const int count = int(characters.size());
+        QCOMPARE(text->characterCount(), count);
+        QCOMPARE(text->text(0, count), content);
+        int start = -3, end = -3;
+        for (int i = 0; i < count; ++i) {
+            const QString one =
+                QString::fromUcs4(reinterpret_cast<const char32_t*>(&characters[i]), 1);
+            QCOMPARE(text->text(i, i + 1), one);
+            QCOMPARE(text->textAtOffset(i, QAccessible::CharBoundary, &start, &end), one);
+            QCOMPARE(std::pair(start, end), std::pair(i, i + 1));
+            text->setCursorPosition(i);
+            QCOMPARE(text->cursorPosition(), i);
+            QCOMPARE(sample->text().left(sample->cursorPosition()).toUcs4().size(), i);
+        }
+        QCOMPARE(text->textAtOffset(-1, QAccessible::CharBoundary, &start, &end), QString());
+        text->setSelection(0, 1, count);
+        QCOMPARE(sample->selectedText().toUcs4(), characters.mid(1));
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(1, count));
+        QFETCH(int, wordOffset);
+        QFETCH(QString, word);
+        QFETCH(int, wordStart);
+        QFETCH(int, wordEnd);
+        QCOMPARE(text->textAtOffset(wordOffset, QAccessible::WordBoundary, &start, &end), word);
+        QCOMPARE(std::pair(start, end), std::pair(wordStart, wordEnd));
+        QCOMPARE(text->textBeforeOffset(count, QAccessible::CharBoundary, &start, &end),
+                 QString::fromUcs4(reinterpret_cast<const char32_t*>(&characters[count - 1]), 1));
+        QCOMPARE(std::pair(start, end), std::pair(count - 1, count));
+        QCOMPARE(text->textAfterOffset(0, QAccessible::CharBoundary, &start, &end),
+                 QString::fromUcs4(reinterpret_cast<const char32_t*>(&characters[1]), 1));
+        QCOMPARE(std::pair(start, end), std::pair(1, 2));
+        // Edited through assistive technology, whole characters go and come.
+        QAccessibleEditableTextInterface* editable =
+            QAccessible::queryAccessibleInterface(sample)->editableTextInterface();
+        editable->deleteText(count - 1, count);
+        QCOMPARE(sample->text().toUcs4(), characters.mid(0, count - 1));
+        editable->insertText(
+            count - 1,
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(&characters[count - 1]), 1));
+        QCOMPARE(sample->text(), content);
+        editable->replaceText(0, count, QStringLiteral("x"));
+        QCOMPARE(sample->text(), QStringLiteral("x"));
+        sample->setText(content);
+        // The last character's rectangle is the last one drawn, not half of a pair.
+        QVERIFY(text->characterRect(count - 1).isValid());
+        QCOMPARE(text->offsetAtPoint(text->characterRect(count - 1).center()), count - 1);
+    }
+
+    // The field's look is one run over its whole text, whatever offset is asked, so that a screen
+    // reader reads the text to its end; each attribute is a name and a value.
+    void attributesCoverTheWholeText() {
+        ShownForm s;
+        DialogOwner owner(*s.form);
+        s.form->mnuPaletColor.trigger();
+        settle();
+        auto* sample = static_cast<QLineEdit*>(tk::widgetOf(owner.form2()->Text1));
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(sample)->textInterface();
+        QFont font = sample->font();
+        font.setFamily("Odd;Name:x");
+        sample->setFont(font);
+        for (const QString& content :
+             {QStringLiteral("Text1"), QString(), QString::fromUtf8("#000000 \xF0\x9F\x98\x80")}) {
+            sample->setText(content);
+            const int count = text->characterCount();
+            for (int offset = -2; offset <= count; ++offset) {
+                int start = -3, end = -3;
+                const QString look = text->attributes(offset, &start, &end);
+                QCOMPARE(std::pair(start, end), std::pair(0, count));
+                const QStringList items = look.split(';', Qt::SkipEmptyParts);
+                QVERIFY2(items.size() >= 4, qPrintable(look));
+                for (const QString& item : items)
+                    QVERIFY2(item.split(':', Qt::SkipEmptyParts).size() == 2, qPrintable(look));
+                QVERIFY2(
+                    items.contains(QStringLiteral("font-weight:%1").arg(sample->font().weight())),
+                    qPrintable(look));
+                const QColor base = sample->palette().color(QPalette::Base);
+                QVERIFY2(items.contains(QStringLiteral("background-color:rgb(%1,%2,%3)")
+                                            .arg(base.red())
+                                            .arg(base.green())
+                                            .arg(base.blue())),
+                         qPrintable(look));
+            }
+            int start = -3, end = -3;
+            QCOMPARE(text->attributes(count + 1, &start, &end), QString());
+            QCOMPARE(std::pair(start, end), std::pair(-1, -1));
+        }
+    }
+
     void theColourPickersFieldsAnswerEveryQuery() {
         QColorDialog picker(QColor(255, 0, 0));
         picker.show();

@@ -63,5 +63,19 @@ e2e_check "the strip's children without the first icon" \
     "Undo Redo Copy Print Paste Delete Find $hint" "$(tail -n +2 <<<"$seen" | cut -d'|' -f2 | tr '\n' ' ' | sed 's/ $//')"
 e2e_check "Undo's rectangle after closing up" "$((E2E_STRIP_X + 9)) $((E2E_STRIP_Y + 8)) 16 16" "$(rect_of Undo)"
 
+# The palette's sample text is read whole, run by run, and its offsets count characters, also
+# past the Basic Multilingual Plane: an emoji and mathematical letters are one offset each.
+e2e_key alt+p
+form2=$(e2e_wait_new_window '^Form2$' "$E2E_PATIENCE") || e2e_die "alt+p opened no window 'Form2'"
+e2e_check "the sample read run by run" "5|Text1" "$(client read Sample 2>&1)"
+wide="Smile 😀 and 𝒳 marks: 𝔸𝔹 ok"
+out=$(client set-text Sample "$wide" 2>&1) || e2e_fail "setting the sample's text failed: $out"
+each=$(/usr/bin/python3 -c 'import sys; t = sys.argv[1]; print("|".join([str(len(t))] + [c + "/" + c for c in t]))' "$wide")
+e2e_check "the wide text one character at a time" "$each" "$(client characters Sample 2>&1)"
+e2e_check "the wide text read run by run" "${#wide}|$wide" "$(client read Sample 2>&1)"
+e2e_key alt+o
+E2E_CHECKS=$((E2E_CHECKS + 1))
+e2e_wait "$E2E_PATIENCE" e2e_window_gone "$form2" || e2e_fail "Alt+O did not close Form2"
+
 e2e_close_main_and_expect_exit 0
 e2e_finish

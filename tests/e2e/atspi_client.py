@@ -2,12 +2,19 @@
 # SPDX-License-Identifier: MIT
 """What a screen reader sees of the running program, through the accessibility bus.
 
-usage: atspi_client.py strip | toolbar | press NAME | text TEXT | states NAME
+usage: atspi_client.py strip | toolbar | press NAME | text TEXT | states NAME | read NAME
+                     | characters NAME | set-text NAME TEXT | focused
   strip    the strip's tool bar and its children, one a line: role|name|x y w h
   toolbar  the names of the bottom toolbar's shown push buttons, one a line
   press    runs the "Press" action of the strip's child NAME
   text     succeeds once some object of the program is named TEXT or shows it
   states   whether the object named NAME is showing and available, as "showing available"
+  read     the text of NAME as a screen reader reads it, one attribute run after the other from
+           the start, until a run ends where it began: "character count|text read"
+  characters  the text of NAME one character offset at a time, each as the text from it to the
+           next and as the character at it, "text/at" joined by "|", after the character count
+  set-text replaces the text of the object named NAME with TEXT
+  focused  the objects of the program that report the focus, one a line: role|name
 """
 import sys
 import time
@@ -64,6 +71,16 @@ def role(node):
     return ROLES.get(number, f"role {int(number)}")
 
 
+def named(app, name):
+    deadline = time.time() + PATIENCE
+    while time.time() < deadline:
+        for node in walk(app):
+            if node is not None and node.name == name:
+                return node
+        time.sleep(0.2)
+    sys.exit(f"nothing of the program is named {name!r}")
+
+
 def extents(node):
     e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return f"{e.x} {e.y} {e.width} {e.height}"
@@ -113,6 +130,32 @@ def main():
                       ("available" if sensitive else "unavailable"))
                 return
         sys.exit(f"nothing of the program is named {sys.argv[2]!r}")
+    elif mode == "focused":
+        for node in walk(app):
+            if node is not None and node.getState().contains(pyatspi.STATE_FOCUSED):
+                print(f"{role(node)}|{node.name}")
+    elif mode in ("read", "characters", "set-text"):
+        node = named(app, sys.argv[2])
+        if mode == "set-text":
+            node.queryEditableText().setTextContents(sys.argv[3])
+            return
+        text = node.queryText()
+        count = text.characterCount
+        if mode == "read":
+            offset, read = 0, ""
+            while offset < count:
+                _, start, end = text.getAttributeRun(offset, True)
+                if end <= offset:
+                    break
+                read += text.getText(offset, end)
+                offset = end
+            print(f"{count}|{read}")
+        else:
+            pieces = []
+            for i in range(count):
+                at, _, _ = text.getTextAtOffset(i, pyatspi.TEXT_BOUNDARY_CHAR)
+                pieces.append(f"{text.getText(i, i + 1)}/{at}")
+            print("|".join([str(count)] + pieces))
     else:
         sys.exit(__doc__)
 

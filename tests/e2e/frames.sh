@@ -42,8 +42,10 @@ expect_actions() {
 # makes of them. TASKBAR is "skipped" or "listed".
 expect_fixed_dialog() {
     local name=$1 win=$2 flags functions decorations minimum maximum
-    read -r flags functions decorations < <(xprop -id "$win" _MOTIF_WM_HINTS |
-        sed -n 's/.*= *//p' | tr ',' ' ' | awk '{ printf "%d %d %d\n", $1, $2, $3 }')
+    # xprop writes the words in hexadecimal; the shell reads them as numbers, not every awk does.
+    read -r flags functions decorations _ < <(xprop -id "$win" _MOTIF_WM_HINTS |
+        sed -n 's/.*= *//p' | tr ',' ' ')
+    flags=$((flags)) functions=$((functions)) decorations=$((decorations))
     e2e_log "$name: Motif flags $flags, functions $functions, decorations $decorations"
     e2e_check "$name: Motif hints give functions and decorations" 3 "$((flags & 3))"
     e2e_check "$name: Motif functions without all, resize, minimise, maximise" 0 \

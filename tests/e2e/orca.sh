@@ -116,8 +116,8 @@ type_key() {
 # step WHAT KEYS -- LINE...: sends the keys (xdotool names, one string each), waits until every
 # LINE has been spoken since, in that order, each within an utterance, and checks that nothing of
 # the step was said twice. A LINE "!TEXT" must not be spoken within any; "=TEXT" must be within
-# the last thing said so far, where the focus has come to rest; "?" only asks for something to be
-# said at all.
+# the last thing said so far, where the focus has come to rest; "~WORDS" must be said as whole
+# words within a line; "?" only asks for something to be said at all.
 STEP=0
 step() {
     local what=$1 keys=() wanted=() key line before now heard
@@ -160,6 +160,12 @@ heard_in_order() {
             [[ $(tail -n 1 <<<"$heard") == *"${line#=}"* ]] || return 1
             continue
         fi
+        if [[ $line == '~'* ]]; then
+            at=$(tail -n +"$((at + 1))" <<<"$heard" | grep -nwF -m1 -- "${line#\~}" | cut -d: -f1 |
+                awk -v from="$at" '{ print $1 + from }')
+            [[ -n $at ]] || return 1
+            continue
+        fi
         at=$(awk -v l="$line" -v from="$at" 'NR >= from && index($0, l) { print NR; exit }' <<<"$heard")
         [[ -n $at ]] || return 1
     done
@@ -173,6 +179,13 @@ step "Right" Right -- "Undo button"
 step "Left" Left -- "Cut button"
 step "Space on Cut" space -- "alert Tessavine" "Click Cut"
 step "the box closes" Return -- "=Cut button"
+
+# About by walking the menu bar: Alt selects its first title, Left wraps round to "About", Enter
+# chooses it; closed, the box gives the focus back to the icon, not to the menu bar.
+step "About by walking the menu bar" alt Left Return -- "~About" "~Tessavine"
+step "the About box closes" Return -- "=Cut button"
+step "Right after About" Right -- "Undo button"
+step "Left" Left -- "Cut button"
 
 # The popup from the keyboard starts on its first item; closed, the focus is back on the icon.
 step "Shift+F10" shift+F10 -- "Customize Toolbar"
@@ -195,7 +208,7 @@ step "OK" alt+o -- "=Cut button"
 
 # The palette dialog: the sample's text answers a screen reader's word queries, swatches say
 # their place, colour and whether they are the chosen one.
-step "Palet Color" alt+p -- "Form2 dialog" "Sample text"
+step "Palet Color" alt+p -- "Form2 dialog" "Sample text" "~Text1"
 step "End in the sample" End -- "!Cut button"
 step "Ctrl+Left in the sample" ctrl+Left -- "?"
 step "Tab to the swatches" Tab -- "Swatch 0, #FFFFFF" "not selected radio button"

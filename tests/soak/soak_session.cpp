@@ -2,13 +2,14 @@
 #include "soak_session.h"
 
 #include "dialogs/dialog_owner.h"
-#include "main/coordinates.h"
 #include "main/mdi_form1.h"
 #include "main/stored_positions.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
 #include "settings/stored_values.h"
 #include "settings/text_forms.h"
+#include "tests/strip_coordinates.h"
+#include "tests/test_support.h"
 #include "toolkit/application.h"
 #include "toolkit/platform/qt_bridge.h"
 #include "toolkit/widgets/qt_controls.h"
@@ -97,8 +98,11 @@ constexpr KeyStroke KeyStrokes[] = {
 };
 
 // Menu-bar commands as a user chooses them; the popup's items come through the modal seam.
-constexpr const char* MenuCommands[] = {"mnuHideToolbar", "mnuPaletColor", "mnuAbout", "mnuOpen",
-                                        "mnuNew",         "mnuSave",       "mnuPrint", "mnuExit"};
+tk::MenuItem& menuCommand(MDIForm1& f, std::size_t choice) {
+    tk::MenuItem* const commands[] = {&f.mnuHideToolbar, &f.mnuPaletColor, &f.mnuAbout, &f.mnuOpen,
+                                      &f.mnuNew,         &f.mnuSave,       &f.mnuPrint, &f.mnuExit};
+    return *commands[choice % std::size(commands)];
+}
 
 struct PaletteValues {
     tk::Colour preview = 0, sample = 0;
@@ -173,7 +177,7 @@ struct Session::State {
         Positions p{};
         for (std::size_t i = 0; i < p.size(); ++i) {
             const StoredPosition& stored = StoredPositions[i];
-            p[i] = coordinateOf(*form->Picture1.find(stored.element), stored.property);
+            p[i] = coordinateOf(*findElement(form->Picture1, stored.element), stored.property);
         }
         return p;
     }
@@ -227,9 +231,10 @@ struct Session::State {
         case Part::Strip:
             return of(tk::widgetOf(form->Picture1));
         case Part::Icon: {
-            static constexpr const char* Icons[] = {"Image4", "Image8", "Image7", "Image6",
-                                                    "Image5", "Image1", "Image2", "Image3"};
-            const auto& image = static_cast<const tk::Image&>(*form->Picture1.find(Icons[e.index]));
+            const tk::Image* const icons[] = {&form->Image4, &form->Image8, &form->Image7,
+                                              &form->Image6, &form->Image5, &form->Image1,
+                                              &form->Image2, &form->Image3};
+            const tk::Image& image = *icons[e.index];
             return onPane(QRect(px(image.left()), px(image.top()), 16, 16));
         }
         case Part::Label: {
@@ -608,8 +613,7 @@ void Session::apply(const Event& e) {
         return;
     }
     case Kind::Menu: {
-        const char* name = MenuCommands[e.choice % std::size(MenuCommands)];
-        s.form->window.findMenuItem(name)->trigger();
+        menuCommand(*s.form, e.choice).trigger();
         return;
     }
     case Kind::CloseBox:

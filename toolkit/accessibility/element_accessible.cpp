@@ -27,9 +27,7 @@ QAccessibleInterface* ElementAccessible::parent() const {
 QString ElementAccessible::text(QAccessible::Text t) const {
     if (t != QAccessible::Name)
         return {};
-    if (!element_.accessibleName().empty() || element_.kind() != Element::Kind::Label)
-        return toQString(element_.accessibleName());
-    return toQString(static_cast<const Label&>(element_).caption());
+    return toQString(element_.accessibleName());
 }
 
 QRect ElementAccessible::rect() const {
@@ -71,13 +69,13 @@ QStringList ElementAccessible::actionNames() const {
 }
 
 void ElementAccessible::doAction(const QString& actionName) {
-    if (!isIcon() || !paneWidget_ || !element_.visible())
+    Image* icon = element_.asIcon();
+    if (!icon || !paneWidget_ || !element_.visible())
         return;
-    auto& icon = static_cast<Image&>(element_);
     if (actionName == pressAction())
-        keyboardOf(pane_).pressLater(icon);
+        keyboardOf(pane_).pressLater(*icon);
     else if (actionName == setFocusAction())
-        keyboardOf(pane_).focusOn(icon);
+        keyboardOf(pane_).focusOn(*icon);
 }
 
 QStringList ElementAccessible::keyBindingsForAction(const QString& actionName) const {

@@ -36,7 +36,7 @@ class ElementAccessible : public QAccessibleInterface, public QAccessibleActionI
     QStringList keyBindingsForAction(const QString& actionName) const override;
 
   private:
-    bool isIcon() const { return element_.kind() == Element::Kind::Image; }
+    bool isIcon() const { return element_.asIcon() != nullptr; }
 
     QPointer<QWidget> paneWidget_;
     PicturePane& pane_;

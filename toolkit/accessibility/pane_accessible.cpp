@@ -15,7 +15,7 @@ namespace tk {
 namespace {
 
 bool isListed(const Element& element) {
-    return element.kind() == Element::Kind::Image || element.kind() == Element::Kind::Label;
+    return element.takesPointer();
 }
 
 void send(QAccessibleInterface* iface, QAccessible::Event type) {
@@ -44,9 +44,8 @@ PaneAccessible::~PaneAccessible() {
 PaneAccessible::Seen PaneAccessible::seenNow(const Element& element) const {
     if (!isListed(element) || !element.visible())
         return {};
-    const int picture = element.kind() == Element::Kind::Image
-                            ? static_cast<const Image&>(element).picture().index
-                            : 0;
+    const Image* icon = element.asIcon();
+    const int picture = icon ? icon->picture().index : 0;
     return {true, elementRect(element), picture};
 }
 

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace tk {
 
@@ -160,6 +161,7 @@ struct PicturePane::Impl : QWidget {
     std::vector<PixelRect> paintLog;
     int openBatches = 0;
     bool syncPosted = false;
+    bool enteringUnblocked = false; // unblocked, and no pointer event since; see enterEvent
 
     // The element that took the press holds the pointer until the last button goes up.
     struct Capture {
@@ -274,11 +276,10 @@ struct PicturePane::Impl : QWidget {
                                   bounds.top() <= rect.bottom() && bounds.bottom() >= rect.top();
             if (!overlaps || !behind.visible())
                 continue;
-            if (behind.kind() != Element::Kind::Frame ||
-                !bounds.adjusted(1, 1, -1, -1).contains(rect))
+            const std::optional<Colour> inside = behind.fill();
+            if (!inside || !bounds.adjusted(1, 1, -1, -1).contains(rect))
                 return std::nullopt;
-            const QColor fill =
-                resolveColour(static_cast<const Shape&>(behind).backColor(), state.colours);
+            const QColor fill = resolveColour(*inside, state.colours);
             return fill.alpha() == 255 ? std::optional<QRgb>(fill.rgb()) : std::nullopt;
         }
         return state.face.alpha() == 255 ? std::optional<QRgb>(state.face.rgb()) : std::nullopt;
@@ -325,14 +326,26 @@ struct PicturePane::Impl : QWidget {
         }
     }
 
-    bool event(QEvent* event) override { return keyboard.handle(event) || QWidget::event(event); }
+    bool event(QEvent* event) override {
+        // A message box or a picker that blocked the window has closed. Qt then enters the strip
+        // at the pointer, which the strip heard nothing of while the box was up; until the strip
+        // hears of the pointer again, that entry is the one to come.
+        if (event->type() == QEvent::WindowUnblocked)
+            enteringUnblocked = true;
+        return keyboard.handle(event) || QWidget::event(event);
+    }
 
     // The pointer can come to rest over the strip without moving over it: the window appears under
     // it, a popup over it closes, the strip is shown beneath it. Some window systems then send no
     // move at all, only the entry, so the entry counts as a move to where the pointer is; where a
-    // move follows, it finds everything already as it leaves it.
+    // move follows, it finds everything already as it leaves it. Not so the entry that comes back
+    // from a box that blocked the window: the pointer rested, or moved where the strip could not
+    // hear it, and what the strip shows waits for the next move ("Click Cut" took cut's frame
+    // away).
     void enterEvent(QEnterEvent* event) override {
         QWidget::enterEvent(event);
+        if (std::exchange(enteringUnblocked, false))
+            return;
         const QPointF at = event->position();
         if (!rect().contains(QPoint(int(std::floor(at.x())), int(std::floor(at.y())))))
             return;
@@ -376,6 +389,7 @@ struct PicturePane::Impl : QWidget {
     }
 
     void mousePressEvent(QMouseEvent* event) override {
+        enteringUnblocked = false;
         RepaintBatch batch(&pane);
         const int button = buttonCode(int(event->button()));
         // A press with no other button held starts afresh: a popup opened by an earlier press may
@@ -404,6 +418,7 @@ struct PicturePane::Impl : QWidget {
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {
+        enteringUnblocked = false;
         RepaintBatch batch(&pane);
         if (capture.active && event->buttons() == Qt::NoButton)
             endCapture();
@@ -426,6 +441,8 @@ struct PicturePane::Impl : QWidget {
     }
 
     void hideEvent(QHideEvent* event) override {
+        // Shown again, the strip comes under the pointer: that entry counts.
+        enteringUnblocked = false;
         endCapture();
         QWidget::hideEvent(event);
     }
@@ -435,6 +452,7 @@ struct PicturePane::Impl : QWidget {
     // grab. That grab may swallow the release, leaving Qt's buttons held, and the entry after the
     // popup would then go on routing to the press's element instead of what lies under the pointer.
     void leaveEvent(QEvent* event) override {
+        enteringUnblocked = false;
         endCapture();
         QWidget::leaveEvent(event);
     }
@@ -455,6 +473,7 @@ struct PicturePane::Impl : QWidget {
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
+        enteringUnblocked = false;
         RepaintBatch batch(&pane);
         const int button = buttonCode(int(event->button()));
         if (!capture.active) {
@@ -629,13 +648,6 @@ Label& PicturePane::addLabel(std::string name, Twips left, Twips top, Twips widt
     return add<Label>(std::move(name), left, top, width, height, std::move(caption));
 }
 
-Element* PicturePane::find(std::string_view name) const {
-    for (const auto& element : elements_)
-        if (element->name() == name)
-            return element.get();
-    return nullptr;
-}
-
 bool PicturePane::visible() const {
     return !impl_->isHidden();
 }
@@ -723,8 +735,8 @@ std::vector<Element*> shownElements(const PicturePane& pane) {
 std::vector<Image*> shownIcons(const PicturePane& pane) {
     std::vector<Image*> icons;
     for (Element* element : shownElements(pane))
-        if (element->kind() == Element::Kind::Image)
-            icons.push_back(static_cast<Image*>(element));
+        if (Image* icon = element->asIcon())
+            icons.push_back(icon);
     return icons;
 }
 

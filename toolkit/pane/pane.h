@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace tk {
 
 class Element;
+class Image;
 class PicturePane;
 
 // Who hears of what the pane shows, for assistive technology: the pane's accessible view listens
@@ -49,14 +51,11 @@ class ElementPainter;
 // says where it lies, what it looks like, whether it takes the pointer and how it is drawn.
 class Element {
   public:
-    enum class Kind { Image, Line, Outline, Frame, Label };
-
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
     virtual ~Element() = default;
 
     const std::string& name() const { return name_; }
-    Kind kind() const { return kind_; }
     bool visible() const { return visible_; }
     void setVisible(bool visible) { assign(visible_, visible); }
 
@@ -70,14 +69,19 @@ class Element {
     virtual std::uint64_t look() const { return 0; }
     // Draws it within its bounds.
     virtual void paint(ElementPainter& painter) const = 0;
+    // The colour that covers its whole inside, for a pane that paints over it; none when the
+    // inside lets what is behind show through.
+    virtual std::optional<Colour> fill() const { return std::nullopt; }
+    // The icon this element is, for the keyboard and assistive technology; null for the others.
+    virtual Image* asIcon() { return nullptr; }
+    virtual const Image* asIcon() const { return nullptr; }
 
     // What assistive technology calls the element; a label is called by its caption unless named.
-    const std::string& accessibleName() const { return accessibleName_; }
+    virtual const std::string& accessibleName() const { return accessibleName_; }
     void setAccessibleName(std::string name) { accessibleName_ = std::move(name); }
 
   protected:
-    Element(PicturePane& pane, std::string name, Kind kind)
-        : pane_(pane), name_(std::move(name)), kind_(kind) {}
+    Element(PicturePane& pane, std::string name) : pane_(pane), name_(std::move(name)) {}
     // A change of look (picture, colour, visibility) or of place (a coordinate).
     template <typename T> void assign(T& field, const T& value) {
         if (!(field == value)) {
@@ -97,7 +101,6 @@ class Element {
     friend class PicturePane;
     PicturePane& pane_;
     std::string name_;
-    Kind kind_;
     bool visible_ = true;
     std::size_t index_ = 0; // place in the pane's stacking order, so a change finds its record
     std::string accessibleName_;
@@ -111,8 +114,8 @@ class Box : public Element {
     Twips top() const { return top_; }
 
   protected:
-    Box(PicturePane& pane, std::string name, Kind kind, Twips left, Twips top)
-        : Element(pane, std::move(name), kind), left_(left), top_(top) {}
+    Box(PicturePane& pane, std::string name, Twips left, Twips top)
+        : Element(pane, std::move(name)), left_(left), top_(top) {}
 
   private:
     Twips left_, top_;
@@ -122,7 +125,7 @@ class Box : public Element {
 class Image final : public Box {
   public:
     Image(PicturePane& pane, std::string name, Twips left, Twips top, Picture picture)
-        : Box(pane, std::move(name), Kind::Image, left, top), picture_(picture) {}
+        : Box(pane, std::move(name), left, top), picture_(picture) {}
     Picture picture() const { return picture_; }
     void setPicture(Picture picture) { assign(picture_, picture); }
 
@@ -130,6 +133,8 @@ class Image final : public Box {
     PixelRect bounds() const override;
     std::uint64_t look() const override { return static_cast<std::uint64_t>(picture_.index); }
     void paint(ElementPainter& painter) const override;
+    Image* asIcon() override { return this; }
+    const Image* asIcon() const override { return this; }
 
   private:
     Picture picture_;
@@ -139,8 +144,8 @@ class Line final : public Element {
   public:
     Line(PicturePane& pane, std::string name, Twips x1, Twips y1, Twips x2, Twips y2, Colour colour,
          int width)
-        : Element(pane, std::move(name), Kind::Line), x1_(x1), y1_(y1), x2_(x2), y2_(y2),
-          colour_(colour), width_(width) {}
+        : Element(pane, std::move(name)), x1_(x1), y1_(y1), x2_(x2), y2_(y2), colour_(colour),
+          width_(width) {}
     Twips x1() const { return x1_; }
     Twips x2() const { return x2_; }
     Twips y1() const { return y1_; }
@@ -173,10 +178,9 @@ class Shape : public Box {
     std::uint64_t look() const override { return colour_; }
 
   protected:
-    Shape(PicturePane& pane, std::string name, Kind kind, Twips left, Twips top, Twips width,
-          Twips height, Colour colour)
-        : Box(pane, std::move(name), kind, left, top), width_(width), height_(height),
-          colour_(colour) {}
+    Shape(PicturePane& pane, std::string name, Twips left, Twips top, Twips width, Twips height,
+          Colour colour)
+        : Box(pane, std::move(name), left, top), width_(width), height_(height), colour_(colour) {}
 
   private:
     Twips width_, height_;
@@ -187,7 +191,7 @@ class Outline final : public Shape {
   public:
     Outline(PicturePane& pane, std::string name, Twips left, Twips top, Twips width, Twips height,
             Colour border)
-        : Shape(pane, std::move(name), Kind::Outline, left, top, width, height, border) {}
+        : Shape(pane, std::move(name), left, top, width, height, border) {}
     void paint(ElementPainter& painter) const override;
 };
 
@@ -195,8 +199,9 @@ class HighlightFrame final : public Shape {
   public:
     HighlightFrame(PicturePane& pane, std::string name, Twips left, Twips top, Twips width,
                    Twips height, Colour fill)
-        : Shape(pane, std::move(name), Kind::Frame, left, top, width, height, fill) {}
+        : Shape(pane, std::move(name), left, top, width, height, fill) {}
     void paint(ElementPainter& painter) const override;
+    std::optional<Colour> fill() const override { return backColor(); }
 };
 
 // One line of text on a transparent background in the button-text colour.
@@ -204,7 +209,7 @@ class Label final : public Box {
   public:
     Label(PicturePane& pane, std::string name, Twips left, Twips top, Twips width, Twips height,
           std::string caption)
-        : Box(pane, std::move(name), Kind::Label, left, top), width_(width), height_(height),
+        : Box(pane, std::move(name), left, top), width_(width), height_(height),
           caption_(std::move(caption)) {}
     Twips width() const { return width_; }
     Twips height() const { return height_; }
@@ -213,6 +218,9 @@ class Label final : public Box {
     bool takesPointer() const override { return true; }
     PixelRect bounds() const override;
     void paint(ElementPainter& painter) const override;
+    const std::string& accessibleName() const override {
+        return Element::accessibleName().empty() ? caption_ : Element::accessibleName();
+    }
 
   private:
     Twips width_, height_;
@@ -244,7 +252,6 @@ class PicturePane {
                     std::string caption);
 
     const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
-    Element* find(std::string_view name) const;
 
     bool visible() const;
     void setVisible(bool visible);

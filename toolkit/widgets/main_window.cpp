@@ -10,12 +10,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
@@ -28,6 +30,36 @@
 namespace tk {
 
 namespace {
+
+// The menu bar holds the keyboard's focus only while the keyboard walks it. Chosen from the bar by
+// Enter, a command that opens a window (a message box, a dialog) takes the focus away before the
+// bar can hand it back, and Qt then leaves the bar as the window's focus: back from that window
+// the bar would hold the focus with nothing selected, deaf to the arrow keys. Leaving for another
+// window, the bar hands the window's focus back to the control that had it before the bar took it.
+class MenuBarFocus : public QObject {
+  public:
+    explicit MenuBarFocus(QMenuBar& bar) : QObject(&bar), bar_(bar) {
+        bar.installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now != &bar_ && now->window() == bar_.window())
+                before_ = now;
+        });
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &bar_ && event->type() == QEvent::FocusOut && before_ &&
+            !bar_.window()->isActiveWindow())
+            // The window is not active: this sets the control it will give the focus to once it
+            // is again, and sends no focus events now.
+            before_->setFocus(static_cast<QFocusEvent*>(event)->reason());
+        return false;
+    }
+
+  private:
+    QMenuBar& bar_;
+    QPointer<QWidget> before_;
+};
 
 // The document area paints in the workspace colour of the current palette.
 class DocumentArea : public QMdiArea {
@@ -125,6 +157,7 @@ struct MainWindow::Impl : QMainWindow {
         client->installEventFilter(this);
         menuBar()->setNativeMenuBar(false);
         answerLatinAccessKeys(*menuBar());
+        new MenuBarFocus(*menuBar()); // owned by the bar
     }
 
     MainWindow& window;
@@ -245,19 +278,6 @@ Menu& MainWindow::addHiddenMenu(std::string name, std::string_view caption) {
     menus_.push_back(std::make_unique<Menu>(std::move(name), caption));
     menus_.back()->setVisible(false);
     return *menus_.back();
-}
-
-MenuItem* MainWindow::findMenuItem(std::string_view name) const {
-    for (const auto& menu : menus_) {
-        if (menu->name() == name)
-            return menu.get();
-        if (MenuItem* found = menu->find(name))
-            return found;
-    }
-    for (const auto& command : commands_)
-        if (command->name() == name)
-            return command.get();
-    return nullptr;
 }
 
 PicturePane& MainWindow::addTopPane(Twips height) {

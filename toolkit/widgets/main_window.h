@@ -44,7 +44,6 @@ class MainWindow {
     Menu& addMenu(std::string name, std::string_view caption);
     MenuItem& addCommand(std::string name, std::string_view caption);
     Menu& addHiddenMenu(std::string name, std::string_view caption);
-    MenuItem* findMenuItem(std::string_view name) const;
 
     // The pane spans the full client width; hidden, it gives its height to the document area.
     PicturePane& addTopPane(Twips height);

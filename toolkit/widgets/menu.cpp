@@ -98,17 +98,6 @@ Menu& Menu::addSubmenu(std::string name, std::string_view caption) {
     return ref;
 }
 
-MenuItem* Menu::find(std::string_view name) const {
-    for (const auto& item : items_) {
-        if (item->name() == name)
-            return item.get();
-        if (auto* submenu = dynamic_cast<Menu*>(item.get()))
-            if (MenuItem* found = submenu->find(name))
-                return found;
-    }
-    return nullptr;
-}
-
 void Menu::popup() {
     Session::current()->modal().popupMenu(*this);
 }

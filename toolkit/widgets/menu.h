@@ -54,8 +54,6 @@ class Menu : public MenuItem {
     MenuItem& addItem(std::string name, std::string_view caption, bool checked = false);
     Menu& addSubmenu(std::string name, std::string_view caption);
     const std::vector<std::unique_ptr<MenuItem>>& items() const { return items_; }
-    // Finds an item anywhere below this menu by name.
-    MenuItem* find(std::string_view name) const;
 
     // Shows the items as a popup at the pointer, either button choosing; the chosen item's Click
     // runs before this returns.
