@@ -3,6 +3,7 @@
 // program's store (Load reads every row, Unload writes the strip rows back and saves) in a child
 // process with a time limit, so that a crash or a hang fails the case instead of the suite.
 
+#include "report/locale.h"
 #include "settings/ini_file.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
@@ -121,11 +122,21 @@ struct Life {
     int exitCode = -1;
 };
 
-Life live(const QString& home, const QStringList& arguments) {
+// The locale variables a life runs under; the caller's own are never passed on.
+using LocaleVariables = QList<std::pair<QString, QString>>;
+
+Life live(const QString& home, const QStringList& arguments,
+          const LocaleVariables& locale = {{"LANG", "C.UTF-8"}}) {
     QProcess child;
     child.setProgram(QCoreApplication::applicationFilePath());
     child.setArguments(arguments);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : env.keys()) {
+        if (name == "LANG" || name == "LANGUAGE" || name.startsWith("LC_"))
+            env.remove(name);
+    }
+    for (const auto& [name, value] : locale)
+        env.insert(name, value);
     env.insert("XDG_CONFIG_HOME", home);
     child.setProcessEnvironment(env);
     child.start();
@@ -212,6 +223,8 @@ class SettingsFaultsTest : public QObject {
   private slots:
     void fileOrFault_data();
     void fileOrFault();
+    void anyLocale_data();
+    void anyLocale();
     void aSecondUsersAttack_data();
     void aSecondUsersAttack();
 };
@@ -683,7 +696,44 @@ void SettingsFaultsTest::aSecondUsersAttack() {
     QVERIFY(fileKeys(contents(path)).contains("Shape1/MainLeft=990"));
 }
 
+// In whatever locale a life runs, the store says only its own lines, and text other than ASCII
+// reaches the line and the file as the UTF-8 it was.
+void SettingsFaultsTest::anyLocale_data() {
+    QTest::addColumn<LocaleVariables>("locale");
+    QTest::newRow("LC_ALL=C") << LocaleVariables{{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}};
+    QTest::newRow("LANG=C") << LocaleVariables{{"LANG", "C"}};
+    QTest::newRow("LC_CTYPE=POSIX") << LocaleVariables{{"LC_CTYPE", "POSIX"}};
+    QTest::newRow("no locale variables") << LocaleVariables{};
+    QTest::newRow("a locale this machine lacks") << LocaleVariables{{"LANG", "xx_XX.ISO-8859-1"}};
+    QTest::newRow("LC_ALL=C.UTF-8") << LocaleVariables{{"LC_ALL", "C.UTF-8"}};
+}
+
+void SettingsFaultsTest::anyLocale() {
+    QFETCH(LocaleVariables, locale);
+    QTemporaryDir home;
+    const QString folder = home.path() + "/Tessavine";
+    const QString path = folder + "/Tessavine.conf";
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray file =
+        "[Config]\nFontName=Schrift \xC3\xBC \xE2\x82\xAC\nFontSize=gro\xC3\x9F\n";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(file), file.size());
+    }
+    const Life life = live(home.path(), {"--life"}, locale);
+    QVERIFY(life.finished);
+    QCOMPARE(life.exitCode, 0);
+    QCOMPARE(life.lines, QStringList{"tessavine: " + path +
+                                     QString::fromUtf8(": [Config] FontSize: unusable value "
+                                                       "\"gro\xC3\x9F\", using 8")});
+    const QByteArray saved = contents(path);
+    QVERIFY2(saved.contains("FontName=Schrift \xC3\xBC \xE2\x82\xAC\n"), saved.constData());
+}
+
 int main(int argc, char** argv) {
+    // As the program does, before the application object.
+    useUtf8Locale();
     QCoreApplication app(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--life") == 0) {
         return lifeChild(false);

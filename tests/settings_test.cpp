@@ -24,6 +24,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <cmath>
@@ -1192,7 +1193,7 @@ void SettingsTest::fileWrittenByQSettingsIsSound() {
         {"Other/at", QString("@Variant(not really)")},
         {"Other/unicode", QString::fromUtf8("Schrift \xC3\xBC \xE2\x82\xAC \xF0\x9F\x8E\xA8")},
         {"Other/rect", QRect(1, 2, 3, 4)},
-        {"Other/when", QDateTime(QDate(2026, 12, 22), QTime(3, 15), Qt::UTC)},
+        {"Other/when", QDateTime(QDate(2026, 12, 22), QTime(3, 15), QTimeZone::utc())},
         {"Other/equals=and spaces", QString("=")},
         {"Other/nested/deeper", 42},
         {"Config/FontBold ", QString("0")},
