@@ -9,12 +9,13 @@
 #include "settings/save_lock.h"
 #include "settings/text_forms.h"
 
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
-
+#include <cstdlib>
+#include <mutex>
+#include <pwd.h>
+#include <set>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,15 +29,80 @@ bool usableApplicationName(std::string_view name) {
            name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+// Says `line` once for each value it is about, however many stores ask.
+void reportOnce(const std::string& about, const std::string& line) {
+    static std::mutex lock;
+    static std::set<std::string> said;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (said.insert(about).second) {
+        reportLine(line);
+    }
+}
+
+// The folder per-user settings go in, by the XDG rules: XDG_CONFIG_HOME when it is an absolute
+// path (a relative one is to be ignored), else ~/.config. A name that is not UTF-8 could not be
+// told apart from another folder, so none is used: nothing goes elsewhere by a replaced byte.
+std::optional<std::string> configHome(std::string& noFile) {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string_view value = xdg ? xdg : "";
+    const auto notUtf8 = [&noFile](std::string_view variable, std::string_view name) {
+        noFile = std::string(variable) + " is not valid UTF-8 text";
+        reportOnce(std::string(variable) + '=' + std::string(name),
+                   std::string(variable) + " \"" + printable(name) +
+                       "\" is not valid UTF-8 text; the settings are neither read nor saved");
+        return std::nullopt;
+    };
+    if (!value.empty()) {
+        if (!isUtf8(value)) {
+            return notUtf8("XDG_CONFIG_HOME", value);
+        }
+        if (value.front() == '/') {
+            return std::string(value);
+        }
+        reportOnce("XDG_CONFIG_HOME=" + std::string(value),
+                   "XDG_CONFIG_HOME \"" + printable(value) +
+                       "\" is not an absolute path and is ignored; the settings are kept under "
+                       "~/.config");
+    }
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
+        home = env;
+    } else {
+        std::vector<char> buffer(16 * 1024);
+        passwd entry{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir && found->pw_dir[0] == '/') {
+            home = found->pw_dir;
+        }
+    }
+    if (home.empty()) {
+        noFile = "there is no home folder to keep settings in";
+        return std::nullopt;
+    }
+    if (!isUtf8(home)) {
+        return notUtf8("HOME", home);
+    }
+    return (home == "/" ? std::string() : home) + "/.config";
+}
+
+// The same file, unchanged since it was looked at.
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 std::string settingsPath(std::string_view application, std::string& noFile) {
-    const QString configHome =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (!usableApplicationName(application) || configHome.isEmpty()) {
+    if (!usableApplicationName(application)) {
         noFile = "there is no settings file for \"" + printable(application) + "\"";
         return {};
     }
+    const auto folder = configHome(noFile);
+    if (!folder) {
+        return {};
+    }
     const std::string name(application);
-    return configHome.toStdString() + '/' + name + '/' + name + ".conf";
+    return *folder + '/' + name + '/' + name + ".conf";
 }
 
 } // namespace
@@ -79,7 +145,7 @@ class SettingsStore::Backend {
         std::optional<std::string> unusable;
         std::string damageLine;
     };
-    Disk readDisk() const;
+    Disk readDisk();
     void load();
     std::optional<IniFile> alreadyOnDisk() const;
 
@@ -87,12 +153,14 @@ class SettingsStore::Backend {
     IniFile recovered_; // what a damaged file held, to be saved afresh beneath everything newer
     IniFile changes_;   // written since
     bool loaded_ = false;
-    bool dirty_ = false;           // holds what the file does not
-    bool writtenSinceTry_ = false; // written or recovered since the last save was tried
+    bool dirty_ = false;                     // holds what the file does not
+    bool writtenSinceTry_ = false;           // written or recovered since the last save was tried
+    std::optional<struct stat> damagedFile_; // a damaged file moved aside, for its mode and owner
+    std::optional<struct stat> copiedAside_; // a damaged file behind a link, a copy kept aside
     std::string noFile_;
 };
 
-SettingsStore::Backend::Disk SettingsStore::Backend::readDisk() const {
+SettingsStore::Backend::Disk SettingsStore::Backend::readDisk() {
     Disk disk;
     FileRead read = readSettingsFile(path, IniFile::kMaxBytes);
     switch (read.status) {
@@ -125,29 +193,34 @@ SettingsStore::Backend::Disk SettingsStore::Backend::readDisk() const {
     if (!damage) {
         return disk;
     }
-    const QString qpath = QString::fromStdString(path);
-    const QString stamp =
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    const QString base = qpath + QStringLiteral(".corrupt-") + stamp;
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside); ++n) {
-        aside = base + u'-' + QString::number(n);
+    // A copy of this very file is kept aside already: the link to it stays until a save replaces
+    // what it leads to.
+    if (copiedAside_ && sameFile(*copiedAside_, read.file)) {
+        return disk;
     }
-    QFile damaged(qpath);
-    const bool kept = damaged.rename(aside);
-    if (!kept && !QFileInfo::exists(qpath) && !QFileInfo(qpath).isSymLink()) {
+    const KeptAside aside = keepAside(path, read.file);
+    if (aside.outcome == KeptAside::Outcome::Gone) {
         return Disk{}; // another instance moved it aside first, and saves what it recovered
     }
     disk.damaged = true;
     disk.damageLine = shownName(path) + ": damaged at line " + std::to_string(damage->line) + " (" +
                       damage->problem + "); ";
-    if (kept) {
-        disk.damageLine += "kept it as " + shownName(aside.toStdString()) + ", ";
-    } else {
-        const std::string why = damaged.errorString().toStdString();
-        disk.damageLine += "could not keep it aside (" + why +
-                           "), so it stays as it is and nothing will be saved; ";
-        disk.unusable = "it is damaged and could not be kept aside (" + why + ")";
+    switch (aside.outcome) {
+    case KeptAside::Outcome::Moved:
+        disk.damageLine += "kept it as " + aside.where + ", ";
+        // The file made in its place is the user's as this one was, with its mode.
+        damagedFile_ = read.file;
+        break;
+    case KeptAside::Outcome::Copied:
+        disk.damageLine += "kept a copy of it as " + aside.where + " (the link stays), ";
+        copiedAside_ = read.file;
+        break;
+    case KeptAside::Outcome::Gone:
+    case KeptAside::Outcome::Failed:
+        disk.damageLine +=
+            "not kept aside (" + aside.why + "), so it stays as it is and nothing will be saved; ";
+        disk.unusable = "it is damaged and was not kept aside (" + aside.why + ")";
+        break;
     }
     disk.damageLine += "recovered " + std::to_string(disk.file.keyCount()) + " readable keys";
     return disk;
@@ -162,11 +235,11 @@ void SettingsStore::Backend::load() {
     if (disk.damaged) {
         reportLine(disk.damageLine);
         if (!disk.unusable) {
+            // Saved at once, even with nothing recovered: the file made in the damaged one's
+            // place (or behind its link) takes over from it.
             recovered_ = disk.file;
-            if (recovered_.keyCount() > 0) {
-                dirty_ = true;
-                writtenSinceTry_ = true;
-            }
+            dirty_ = true;
+            writtenSinceTry_ = true;
         }
     } else if (disk.unusable) {
         reportLine(shownName(path) + ": cannot read settings (" + *disk.unusable +
@@ -213,8 +286,8 @@ bool SettingsStore::Backend::save() {
         reportLine(shownName(path) + ": cannot save settings: " + reason);
         return false;
     };
-    if (!makeFoldersFor(path)) {
-        return failed(writeFailureReason(path));
+    if (auto why = makeFoldersFor(path)) {
+        return failed(*why);
     }
     SaveLock lock(path);
     if (auto why = lock.take(kLockPatience)) {
@@ -243,7 +316,7 @@ bool SettingsStore::Backend::save() {
                       " bytes, more than the " + std::to_string(IniFile::kMaxBytes) +
                       " that are read back; the file was left as it is");
     }
-    if (auto why = writeSettingsFile(path, text)) {
+    if (auto why = writeSettingsFile(path, text, damagedFile_ ? &*damagedFile_ : nullptr)) {
         return failed(*why);
     }
     recovered_ = IniFile();

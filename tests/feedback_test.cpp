@@ -5,8 +5,42 @@
 
 #include <QCursor>
 #include <QEnterEvent>
+#include <QTimer>
 
 #include <malloc.h>
+
+// Puts the pointer back where it was, so that the next test's window does not appear under it.
+struct CursorKept {
+    const QPoint at = QCursor::pos();
+    ~CursorKept() { QCursor::setPos(at); }
+};
+
+// The pointer's comings and goings and the window's blocking, as the strip receives them.
+class PaneEvents : public QObject {
+  public:
+    explicit PaneEvents(QWidget* pane) : pane_(pane) { pane_->installEventFilter(this); }
+    ~PaneEvents() override { pane_->removeEventFilter(this); }
+    QList<QEvent::Type> types;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::WindowBlocked:
+        case QEvent::WindowUnblocked:
+        case QEvent::MouseMove:
+            types.append(event->type());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    QWidget* pane_;
+};
 
 class FeedbackTest : public QObject {
     Q_OBJECT
@@ -328,6 +362,78 @@ class FeedbackTest : public QObject {
         // Qt's buttons are the process's: the lost release comes at last, for the tests after.
         QTest::mouseRelease(window, Qt::RightButton, {}, inWindow("Image4"));
         QCOMPARE(frame, 0);
+    }
+
+    // The "Click Cut" box is the desktop's own here, answered from the keyboard as a user does,
+    // with the pointer left where it was or moved while the box was up. Qt blocks the main window
+    // while the box shows and, once the box has closed, enters the strip at the pointer without a
+    // move: that entry is no move over the strip, so no frame shows until a move comes. From the
+    // keyboard the focused cut shows its frame again as the focus comes back.
+    void boxClosedUnderTheRestingPointer_data() {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::addColumn<QString>("movedTo"); // while the box is up; empty: not moved
+        QTest::addColumn<int>("frame");       // once the box has closed
+        QTest::addColumn<int>("deletePicture");
+        QTest::newRow("clicked, the pointer resting on cut") << false << "" << -1 << 11;
+        QTest::newRow("clicked, the pointer moved to delete") << false << "Image2" << -1 << 11;
+        QTest::newRow("clicked, the pointer moved to the bare strip")
+            << false << "bare" << -1 << 11;
+        QTest::newRow("from the keyboard, the pointer resting on undo") << true << "" << 0 << 11;
+    }
+    void boxClosedUnderTheRestingPointer() {
+        QFETCH(bool, byKeyboard);
+        QFETCH(QString, movedTo);
+        QFETCH(int, frame);
+        QFETCH(int, deletePicture);
+        const CursorKept cursor;
+        ShownForm s;
+        tk::Application::instance().setModalHost(nullptr);
+        QWidget* pane = s.pane();
+        pane->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pane->window()));
+        const QPoint rest = ShownForm::spot(byKeyboard ? "Image8" : "Image4");
+        QCursor::setPos(pane->mapToGlobal(rest));
+        QTRY_COMPARE(s.visibleFrame(), byKeyboard ? 1 : 0);
+        // What the strip receives meanwhile: Qt's own sequence, as the real program receives it.
+        PaneEvents received(pane);
+        bool boxShown = false;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            boxShown = true;
+            if (!movedTo.isEmpty()) {
+                // The move reaches the blocked window while the box is up, as a real one does.
+                QCursor::setPos(pane->mapToGlobal(ShownForm::spot(movedTo)));
+                QCoreApplication::processEvents();
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        if (byKeyboard) {
+            QTest::keyClick(pane, Qt::Key_Tab);
+            QCOMPARE(s.visibleFrame(), 0);
+            QTest::keyClick(pane, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(pane->window()->windowHandle(), Qt::LeftButton, {},
+                              pane->mapTo(pane->window(), rest));
+        }
+        QVERIFY(boxShown);
+        QVERIFY(!QApplication::activeModalWidget());
+        const QList<QEvent::Type> sequence = {QEvent::Leave, QEvent::WindowBlocked,
+                                              QEvent::WindowUnblocked, QEvent::Enter};
+        QCOMPARE(received.types, sequence);
+        // The window manager gives the main window back its activation; offscreen nobody does.
+        pane->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pane->window()));
+        settle();
+        QCOMPARE(s.visibleFrame(), frame);
+        QCOMPARE(s.form->Image2.picture().index, deletePicture);
+        if (byKeyboard)
+            return;
+        // The next move shows what the pointer is over.
+        const QPoint at = ShownForm::spot(movedTo.isEmpty() ? "Image4" : movedTo);
+        QCursor::setPos(pane->mapToGlobal(at + QPoint(1, 0)));
+        QTRY_COMPARE(s.visibleFrame(), movedTo == "Image2" ? 6 : movedTo == "bare" ? -1 : 0);
     }
 
     // Shown again beneath a pointer that rests where an icon comes back, the strip shows that

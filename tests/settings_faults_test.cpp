@@ -3,6 +3,7 @@
 // program's store (Load reads every row, Unload writes the strip rows back and saves) in a child
 // process with a time limit, so that a crash or a hang fails the case instead of the suite.
 
+#include "report/locale.h"
 #include "settings/ini_file.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -22,8 +24,10 @@
 #include <QTest>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <iostream>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -58,8 +62,12 @@ QByteArray contents(const QString& path) {
 }
 
 // One life of the store, as the program lives it. Prints how long the save took.
-int lifeChild(bool asNobody) {
+int lifeChild(bool asNobody, uid_t as = 0) {
     if (asNobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        return 3;
+    }
+    if (as != 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(as)) != 0 || ::setuid(as) != 0)) {
         return 3;
     }
     std::vector<float> positions;
@@ -92,12 +100,22 @@ struct Life {
     int exitCode = -1;
 };
 
-Life live(const QTemporaryDir& home, bool asNobody) {
+// The locale variables a life runs under; the caller's own are never passed on.
+using LocaleVariables = QList<std::pair<QString, QString>>;
+
+Life live(const QString& home, const QStringList& arguments,
+          const LocaleVariables& locale = {{"LANG", "C.UTF-8"}}) {
     QProcess child;
     child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({asNobody ? "--life-as-nobody" : "--life"});
+    child.setArguments(arguments);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", home.path());
+    for (const QString& name : env.keys()) {
+        if (name == "LANG" || name == "LANGUAGE" || name.startsWith("LC_"))
+            env.remove(name);
+    }
+    for (const auto& [name, value] : locale)
+        env.insert(name, value);
+    env.insert("XDG_CONFIG_HOME", home);
     child.setProcessEnvironment(env);
     child.start();
     Life life;
@@ -114,6 +132,10 @@ Life live(const QTemporaryDir& home, bool asNobody) {
     return life;
 }
 
+Life live(const QTemporaryDir& home, bool asNobody) {
+    return live(home.path(), {asNobody ? "--life-as-nobody" : "--life"});
+}
+
 // A line pattern: the text as it is, "%1" the settings file, "*" any name.
 QRegularExpression linePattern(const QString& text, const QString& file) {
     QStringList parts;
@@ -121,6 +143,54 @@ QRegularExpression linePattern(const QString& text, const QString& file) {
         parts << QRegularExpression::escape(part).replace("\\*", "\\S+");
     }
     return QRegularExpression('^' + parts.join(QRegularExpression::escape(file)) + '$');
+}
+
+// The users of the attacks: one who can write in the folder the program saves into, and a second
+// user whose files that one is after. Run as root, the program is the second user too.
+constexpr uid_t kAttacker = 65534;
+constexpr uid_t kVictim = 4242;
+
+// Everything under `folder`, links not followed: name, owner, mode, inode, size, time, and a link's
+// target or a file's bytes.
+QStringList snapshot(const QString& folder) {
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+            entries << path + " vanished";
+            continue;
+        }
+        entries << QString("%1 %2:%3 %4 %5 %6 %7.%8 %9")
+                       .arg(path)
+                       .arg(st.st_uid)
+                       .arg(st.st_gid)
+                       .arg(st.st_mode, 0, 8)
+                       .arg(st.st_ino)
+                       .arg(st.st_size)
+                       .arg(st.st_mtim.tv_sec)
+                       .arg(st.st_mtim.tv_nsec)
+                       .arg(S_ISLNK(st.st_mode) ? QFileInfo(path).symLinkTarget()
+                                                : QString::fromLatin1(contents(path).toHex()));
+    }
+    entries.sort();
+    return entries;
+}
+
+// `target` linked at `at` by the attacker.
+bool plant(const QString& target, const QString& at) {
+    const QByteArray name = QFile::encodeName(at);
+    return ::symlink(QFile::encodeName(target).constData(), name.constData()) == 0 &&
+           ::lchown(name.constData(), kAttacker, kAttacker) == 0;
+}
+
+bool putFile(const QString& path, const QByteArray& bytes, uid_t owner, mode_t mode) {
+    QFile f(path);
+    const QByteArray name = QFile::encodeName(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() &&
+           ::chown(name.constData(), owner, owner) == 0 && ::chmod(name.constData(), mode) == 0;
 }
 
 } // namespace
@@ -131,6 +201,10 @@ class SettingsFaultsTest : public QObject {
   private slots:
     void fileOrFault_data();
     void fileOrFault();
+    void anyLocale_data();
+    void anyLocale();
+    void aSecondUsersAttack_data();
+    void aSecondUsersAttack();
 };
 
 void SettingsFaultsTest::fileOrFault_data() {
@@ -463,13 +537,190 @@ void SettingsFaultsTest::fileOrFault() {
     QCOMPARE(contents(path), first);
 }
 
+void SettingsFaultsTest::aSecondUsersAttack_data() {
+    QTest::addColumn<QString>("attack");
+    QTest::addColumn<uint>("runner"); // who runs the program: root (with the user's folder, as
+                                      // sudo leaves it) or the second user
+    QTest::addColumn<QStringList>("lines"); // %1 the settings file, %F its folder
+
+    const QString notFollowed = "%1 is a symbolic link that belongs to nobody, and is not followed";
+    const QStringList refused{"tessavine: %1: cannot read settings (" + notFollowed +
+                                  "); using the defaults, and the file will not be overwritten",
+                              "tessavine: %1: cannot save settings: " + notFollowed +
+                                  "; the file was left as it is"};
+    for (const uint runner : {0u, uint(kVictim)}) {
+        const QString who = runner == 0 ? "root: " : "second user: ";
+        QTest::newRow(qPrintable(who + "a link to nowhere in a private folder"))
+            << "dangling link" << runner << refused;
+        QTest::newRow(qPrintable(who + "a damaged file, links at the names it could be kept as"))
+            << "links at the aside names" << runner
+            << QStringList{"tessavine: %1: damaged at line 3 (not a key=value line); kept it as "
+                           "%1.corrupt-*, recovered 1 readable keys"};
+        QTest::newRow(qPrintable(who + "a link to a private file with a damaged line"))
+            << "link to a damaged private file" << runner << refused;
+        QTest::newRow(qPrintable(who + "a link to a sound file with comments"))
+            << "link to a sound private file" << runner << refused;
+    }
+    const QString folderRefused =
+        "%F is a symbolic link that belongs to nobody, and is not followed";
+    QTest::newRow("root: a link at the folder's name, into a private folder")
+        << "link at the folder" << 0u
+        << QStringList{"tessavine: %1: cannot read settings (" + folderRefused +
+                           "); using the defaults, and the file will not be overwritten",
+                       "tessavine: %1: cannot save settings: " + folderRefused};
+}
+
+// What one user plants in a folder the program saves into never reaches the files of the user who
+// runs it: no file is made, read, changed or given away through a link the attacker owns.
+void SettingsFaultsTest::aSecondUsersAttack() {
+    QFETCH(QString, attack);
+    QFETCH(uint, runner);
+    QFETCH(QStringList, lines);
+    if (::geteuid() != 0) {
+        QSKIP("needs root: the attacks are made as one user (nobody) against root or a second "
+              "user");
+    }
+    QTemporaryDir base;
+    QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QString home = base.path() + "/home";
+    const QString folder = home + "/Tessavine";
+    const QString path = folder + "/Tessavine.conf";
+    const QString secret = base.path() + "/private"; // the runner's own, for the runner only
+    const uid_t owner = uid_t(runner);
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(QDir().mkpath(secret));
+    const QByteArray homeName = QFile::encodeName(home);
+    const QByteArray folderName = QFile::encodeName(folder);
+    QCOMPARE(::chown(QFile::encodeName(secret).constData(), owner, owner), 0);
+    QCOMPARE(::chmod(QFile::encodeName(secret).constData(), 0700), 0);
+    if (attack != "link at the folder") {
+        QVERIFY(QDir().mkpath(folder));
+    }
+    if (runner == 0) {
+        // The attacker is the user whose folder root saves into.
+        QCOMPARE(::chown(homeName.constData(), kAttacker, kAttacker), 0);
+        if (QFileInfo::exists(folder)) {
+            QCOMPARE(::chown(folderName.constData(), kAttacker, kAttacker), 0);
+        }
+    } else {
+        // The second user's settings folder, which the attacker's group may write.
+        QCOMPARE(::chown(homeName.constData(), owner, owner), 0);
+        QCOMPARE(::chown(folderName.constData(), owner, kAttacker), 0);
+        QCOMPARE(::chmod(folderName.constData(), 0770), 0);
+    }
+
+    const QByteArray damaged = "[Shape1]\nMainLeft=990\n* * * * * root /bin/sh -c id\n";
+    const QByteArray privateFile = "[Other]\npassword=hunter2\ngarbled\n";
+    const QByteArray soundFile = "; kept by hand\n[Section]\nkey=1\n";
+    if (attack == "dangling link") {
+        QVERIFY(plant(secret + "/made.sh", path));
+    } else if (attack == "links at the aside names") {
+        QVERIFY(putFile(path, damaged, kAttacker, 0644));
+        // Every name the file could be kept as in the next 20 seconds, the second user's file
+        // behind each.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (int second = -1; second <= 20; ++second) {
+            const QString stamp = now.addSecs(second).toString("yyyyMMdd'T'HHmmss'Z'");
+            for (const char* suffix : {"", "-2", "-3", "-4"}) {
+                QVERIFY(plant(secret + "/authorized_keys", path + ".corrupt-" + stamp + suffix));
+            }
+        }
+    } else if (attack == "link to a damaged private file") {
+        QVERIFY(putFile(secret + "/private.conf", privateFile, owner, 0600));
+        QVERIFY(plant(secret + "/private.conf", path));
+    } else if (attack == "link to a sound private file") {
+        QVERIFY(putFile(secret + "/own.ini", soundFile, owner, 0600));
+        QVERIFY(plant(secret + "/own.ini", path));
+    } else if (attack == "link at the folder") {
+        QVERIFY(plant(secret, folder));
+    }
+    const QStringList before = snapshot(secret);
+
+    const Life life = live(home, runner == 0 ? QStringList{"--life"}
+                                             : QStringList{"--life-as", QString::number(runner)});
+    QVERIFY2(life.finished, "the store did not finish within 15 s");
+    QCOMPARE(life.exitCode, 0);
+    QVERIFY2(life.lines.size() == lines.size(), qPrintable(life.lines.join('\n')));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString expected = QString(lines[i]).replace("%F", folder);
+        QVERIFY2(linePattern(expected, path).match(life.lines[i]).hasMatch(),
+                 qPrintable(life.lines[i]));
+    }
+
+    // Nothing of the runner's was made, changed, read or given away.
+    QCOMPARE(snapshot(secret), before);
+    if (attack == "link at the folder") {
+        QVERIFY(QFileInfo(folder).isSymLink());
+        return;
+    }
+    for (const QString& name :
+         QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        QVERIFY2(!contents(folder + '/' + name).contains("hunter2"), qPrintable(name));
+    }
+    if (attack != "links at the aside names") {
+        QVERIFY(QFileInfo(path).isSymLink());
+        return;
+    }
+    // The damaged file was moved aside under a name of its own, beside the links.
+    QStringList kept;
+    for (const QString& name :
+         QDir(folder).entryList({"Tessavine.conf.corrupt-*"}, QDir::Files | QDir::System)) {
+        if (!QFileInfo(folder + '/' + name).isSymLink()) {
+            kept << name;
+        }
+    }
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(contents(folder + '/' + kept.first()), damaged);
+    QVERIFY(fileKeys(contents(path)).contains("Shape1/MainLeft=990"));
+}
+
+// In whatever locale a life runs, the store says only its own lines, and text other than ASCII
+// reaches the line and the file as the UTF-8 it was.
+void SettingsFaultsTest::anyLocale_data() {
+    QTest::addColumn<LocaleVariables>("locale");
+    QTest::newRow("LC_ALL=C") << LocaleVariables{{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}};
+    QTest::newRow("LANG=C") << LocaleVariables{{"LANG", "C"}};
+    QTest::newRow("LC_CTYPE=POSIX") << LocaleVariables{{"LC_CTYPE", "POSIX"}};
+    QTest::newRow("no locale variables") << LocaleVariables{};
+    QTest::newRow("a locale this machine lacks") << LocaleVariables{{"LANG", "xx_XX.ISO-8859-1"}};
+    QTest::newRow("LC_ALL=C.UTF-8") << LocaleVariables{{"LC_ALL", "C.UTF-8"}};
+}
+
+void SettingsFaultsTest::anyLocale() {
+    QFETCH(LocaleVariables, locale);
+    QTemporaryDir home;
+    const QString folder = home.path() + "/Tessavine";
+    const QString path = folder + "/Tessavine.conf";
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray file =
+        "[Config]\nFontName=Schrift \xC3\xBC \xE2\x82\xAC\nFontSize=gro\xC3\x9F\n";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(file), file.size());
+    }
+    const Life life = live(home.path(), {"--life"}, locale);
+    QVERIFY(life.finished);
+    QCOMPARE(life.exitCode, 0);
+    QCOMPARE(life.lines, QStringList{"tessavine: " + path +
+                                     QString::fromUtf8(": [Config] FontSize: unusable value "
+                                                       "\"gro\xC3\x9F\", using 8")});
+    const QByteArray saved = contents(path);
+    QVERIFY2(saved.contains("FontName=Schrift \xC3\xBC \xE2\x82\xAC\n"), saved.constData());
+}
+
 int main(int argc, char** argv) {
+    // As the program does, before the application object.
+    useUtf8Locale();
     QCoreApplication app(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--life") == 0) {
         return lifeChild(false);
     }
     if (argc == 2 && std::strcmp(argv[1], "--life-as-nobody") == 0) {
         return lifeChild(true);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--life-as") == 0) {
+        return lifeChild(false, uid_t(std::strtoul(argv[2], nullptr, 10)));
     }
     SettingsFaultsTest test;
     return QTest::qExec(&test, argc, argv);

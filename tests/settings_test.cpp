@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -23,6 +24,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <cmath>
@@ -32,7 +34,9 @@
 #include <fcntl.h>
 #include <iostream>
 #include <limits>
+#include <linux/fs.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,6 +182,8 @@ class SettingsTest : public QObject {
 
   private slots:
     void filePathFollowsConfigHome();
+    void configHomeByTheXdgRules_data();
+    void configHomeByTheXdgRules();
     void emptyStoreGivesDesignTexts();
     void writtenRowsRoundTripThroughFile();
     void trailingSpaceKeyIsItsOwnKey();
@@ -206,6 +212,12 @@ class SettingsTest : public QObject {
     void damagedFileIsKeptAside_data();
     void damagedFileIsKeptAside();
     void secondDamageInSameSecondGetsItsOwnName();
+    void newFileAfterDamageTakesItsMode_data();
+    void newFileAfterDamageTakesItsMode();
+    void ownLinksAreFollowed_data();
+    void ownLinksAreFollowed();
+    void damagedFileBehindOwnLinkIsCopiedAside();
+    void immutableFileIsSaidToBeOne();
     void soundFileIsLeftAlone_data();
     void soundFileIsLeftAlone();
     void fileWrittenByQSettingsIsSound();
@@ -244,6 +256,92 @@ void SettingsTest::filePathFollowsConfigHome() {
     }
     QCOMPARE(rawValues(contents(second.file())).value("Shape1/MainLeft"), "7");
     QVERIFY(!QFile::exists(first.file()));
+}
+
+// XDG_CONFIG_HOME counts only as an absolute path; a relative one is ignored, and said to be,
+// once. A name that is not UTF-8 is refused in one line, and nothing is written anywhere.
+void SettingsTest::configHomeByTheXdgRules_data() {
+    QTest::addColumn<QByteArray>("xdg");  // %T the test's folder; unset when null
+    QTest::addColumn<QByteArray>("home"); // %T the test's folder
+    QTest::addColumn<QString>("file");    // from the test's folder, "" for none
+    QTest::addColumn<QStringList>("lines");
+    const QString relative = "tessavine: XDG_CONFIG_HOME \"%1\" is not an absolute path and is "
+                             "ignored; the settings are kept under ~/.config";
+    const QString notUtf8 = "tessavine: %1 \"%2\" is not valid UTF-8 text; the settings are "
+                            "neither read nor saved";
+    QTest::newRow("absolute") << QByteArray("%T/conf") << QByteArray("%T/home")
+                              << "conf/Tessavine/Tessavine.conf" << QStringList{};
+    QTest::newRow("unset") << QByteArray() << QByteArray("%T/home")
+                           << "home/.config/Tessavine/Tessavine.conf" << QStringList{};
+    QTest::newRow("empty") << QByteArray("") << QByteArray("%T/home")
+                           << "home/.config/Tessavine/Tessavine.conf" << QStringList{};
+    QTest::newRow("relative") << QByteArray("conf-relative") << QByteArray("%T/home")
+                              << "home/.config/Tessavine/Tessavine.conf"
+                              << QStringList{relative.arg("conf-relative")};
+    QTest::newRow("relative, with a dot")
+        << QByteArray("./conf-dot") << QByteArray("%T/home")
+        << "home/.config/Tessavine/Tessavine.conf" << QStringList{relative.arg("./conf-dot")};
+    QTest::newRow("not UTF-8") << QByteArray("%T/caf\xE9") << QByteArray("%T/home") << ""
+                               << QStringList{notUtf8.arg("XDG_CONFIG_HOME", "%T/caf\\xe9"),
+                                              "tessavine: settings: not saved: XDG_CONFIG_HOME "
+                                              "is not valid UTF-8 text"};
+    QTest::newRow("home not UTF-8") << QByteArray() << QByteArray("%T/h\xFFme") << ""
+                                    << QStringList{notUtf8.arg("HOME", "%T/h\\xffme"),
+                                                   "tessavine: settings: not saved: HOME is not "
+                                                   "valid UTF-8 text"};
+}
+
+void SettingsTest::configHomeByTheXdgRules() {
+    QFETCH(QByteArray, xdg);
+    QFETCH(QByteArray, home);
+    QFETCH(QString, file);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QByteArray t = QFile::encodeName(dir.path());
+    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString savedFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    if (xdg.isNull()) {
+        ::unsetenv("XDG_CONFIG_HOME");
+    } else {
+        ::setenv("XDG_CONFIG_HOME", QByteArray(xdg).replace("%T", t).constData(), 1);
+    }
+    ::setenv("HOME", QByteArray(home).replace("%T", t).constData(), 1);
+    StderrCapture err;
+    bool saved = false;
+    std::string path;
+    for (int run = 0; run < 2; ++run) {
+        SettingsStore store;
+        path = store.filePath();
+        store.write("Tessavine", "Shape1", "MainLeft", "7");
+        saved = store.save();
+    }
+    QVERIFY(QDir::setCurrent(savedFolder));
+    qputenv("XDG_CONFIG_HOME", savedXdg);
+    qputenv("HOME", savedHome);
+
+    QStringList expected;
+    for (const QString& line : lines) {
+        expected << QString(line).replace("%T", dir.path());
+    }
+    if (file.isEmpty()) {
+        // Each store's save says it could not save; the line about the name only once.
+        expected << expected.last();
+        QCOMPARE(err.lines(), expected);
+        QVERIFY(!saved);
+        QCOMPARE(path, std::string());
+        QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
+        return;
+    }
+    QCOMPARE(err.lines(), expected);
+    QVERIFY(saved);
+    QCOMPARE(QString::fromStdString(path), dir.path() + '/' + file);
+    QCOMPARE(rawValues(contents(dir.path() + '/' + file)).value("Shape1/MainLeft"), "7");
+    QVERIFY(!QFileInfo::exists(dir.path() + "/conf-relative"));
+    QVERIFY(!QFileInfo::exists(dir.path() + "/conf-dot"));
 }
 
 void SettingsTest::emptyStoreGivesDesignTexts() {
@@ -764,7 +862,7 @@ void SettingsTest::damagedFileIsKeptAside() {
         QCOMPARE(lines.size(), 1);
         const QRegularExpression pattern(
             QString("^tessavine: %1: damaged at line %2 \\(.+\\); kept it as "
-                    "(%1\\.corrupt-\\d{8}T\\d{6}Z), recovered %3 readable keys$")
+                    "(%1\\.corrupt-\\d{8}T\\d{6}Z-[0-9A-Za-z]{8}), recovered %3 readable keys$")
                 .arg(QRegularExpression::escape(home.file()))
                 .arg(badLine)
                 .arg(kept.size()));
@@ -816,6 +914,199 @@ void SettingsTest::secondDamageInSameSecondGetsItsOwnName() {
     }
     QCOMPARE(kept, (QSet<QByteArray>{first, second}));
     QCOMPARE(err.lines().size(), 2);
+}
+
+// The file made in a damaged one's place is the user's as that one was: its mode, and run as
+// root its owner and group.
+void SettingsTest::newFileAfterDamageTakesItsMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("private") << 0600;
+    QTest::newRow("for the group") << 0640;
+    QTest::newRow("for everyone") << 0644;
+}
+
+void SettingsTest::newFileAfterDamageTakesItsMode() {
+    QFETCH(int, mode);
+    ConfigHome home;
+    home.put("[Shape1]\nMainLeft=990\ngarbled\n");
+    const QByteArray name = QFile::encodeName(home.file());
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    }
+    StderrCapture err;
+    {
+        SettingsStore store;
+        QCOMPARE(store.find("Tessavine", "Shape1", "MainLeft"), std::optional<std::string>("990"));
+    }
+    QCOMPARE(err.lines().size(), 1);
+    QCOMPARE(asideFiles(home).size(), 1);
+    struct stat made {};
+    QCOMPARE(::lstat(name.constData(), &made), 0);
+    QVERIFY(S_ISREG(made.st_mode));
+    QCOMPARE(made.st_mode & 07777, mode_t(mode));
+    if (root) {
+        QCOMPARE(made.st_uid, uid_t(65534));
+        QCOMPARE(made.st_gid, gid_t(65534));
+    }
+    QCOMPARE(rawValues(contents(home.file())).value("Shape1/MainLeft"), "990");
+}
+
+// Links the user made, to files and folders of the user's (a settings file kept among dotfiles),
+// are followed: the link stays, and the file it leads to is read and saved.
+void SettingsTest::ownLinksAreFollowed_data() {
+    QTest::addColumn<QString>("fileLink");   // the link at the file's place, "" for none
+    QTest::addColumn<QString>("folderLink"); // the link at the folder's place, "" for none
+    QTest::addColumn<QString>("real");       // the file read and saved, from the config home
+    QTest::newRow("file, relative link") << "../dotfiles/tessavine.conf"
+                                         << ""
+                                         << "dotfiles/tessavine.conf";
+    QTest::newRow("file, absolute link") << "%H/dotfiles/tessavine.conf"
+                                         << ""
+                                         << "dotfiles/tessavine.conf";
+    QTest::newRow("file, a link to a link") << "../dotfiles/second"
+                                            << ""
+                                            << "dotfiles/tessavine.conf";
+    QTest::newRow("folder, relative link") << ""
+                                           << "dotfiles"
+                                           << "dotfiles/Tessavine.conf";
+    QTest::newRow("folder, absolute link") << ""
+                                           << "%H/dotfiles"
+                                           << "dotfiles/Tessavine.conf";
+}
+
+void SettingsTest::ownLinksAreFollowed() {
+    QFETCH(QString, fileLink);
+    QFETCH(QString, folderLink);
+    QFETCH(QString, real);
+    ConfigHome home;
+    const QString h = home.dir.path();
+    QVERIFY(QDir().mkpath(h + "/dotfiles"));
+    const QString realFile = h + '/' + real;
+    QFile f(realFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Other]\nx=1\n[Shape1]\nMainLeft=990\n");
+    f.close();
+    QCOMPARE(::chmod(QFile::encodeName(realFile).constData(), 0600), 0);
+    QString link;
+    if (!fileLink.isEmpty()) {
+        QVERIFY(QDir().mkpath(home.folder()));
+        link = home.file();
+        QVERIFY(QFile::link(QString(fileLink).replace("%H", h), link));
+        if (fileLink.endsWith("second")) {
+            QVERIFY(QFile::link("tessavine.conf", h + "/dotfiles/second"));
+        }
+    } else {
+        link = home.folder();
+        QVERIFY(QFile::link(QString(folderLink).replace("%H", h), link));
+    }
+
+    StderrCapture err;
+    {
+        SettingsStore store;
+        QCOMPARE(store.find("Tessavine", "Shape1", "MainLeft"), std::optional<std::string>("990"));
+        store.write("Tessavine", "Shape2", "MainLeft", "2000");
+        QVERIFY(store.save());
+    }
+    QCOMPARE(err.lines(), QStringList());
+    QVERIFY(QFileInfo(link).isSymLink());
+    const auto raw = rawValues(contents(realFile));
+    QCOMPARE(raw.value("Shape2/MainLeft"), "2000");
+    QCOMPARE(raw.value("Other/x"), "1");
+    QCOMPARE(QFileInfo(realFile).permissions() & 0x7777,
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                 QFileDevice::WriteUser);
+    QCOMPARE(QDir(h + "/dotfiles")
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)
+                 .filter(".new-"),
+             QStringList());
+}
+
+// A damaged file behind the user's own link: the link stays a link to it, a copy of the damaged
+// bytes is kept beside the link, and every later save goes through the link.
+void SettingsTest::damagedFileBehindOwnLinkIsCopiedAside() {
+    ConfigHome home;
+    const QString realFile = home.dir.path() + "/dotfiles/tessavine.conf";
+    QVERIFY(QDir().mkpath(home.dir.path() + "/dotfiles"));
+    QVERIFY(QDir().mkpath(home.folder()));
+    const QByteArray damaged = "[Shape1]\nMainLeft=990\ngarbled\n";
+    QFile f(realFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(damaged);
+    f.close();
+    QCOMPARE(::chmod(QFile::encodeName(realFile).constData(), 0600), 0);
+    QVERIFY(QFile::link("../dotfiles/tessavine.conf", home.file()));
+
+    StderrCapture err;
+    {
+        SettingsStore store;
+        QCOMPARE(store.find("Tessavine", "Shape1", "MainLeft"), std::optional<std::string>("990"));
+    }
+    const QStringList lines = err.lines();
+    QCOMPARE(lines.size(), 1);
+    const QRegularExpression pattern(
+        QString("^tessavine: %1: damaged at line 3 \\(not a key=value line\\); kept a copy of it "
+                "as (%1\\.corrupt-\\d{8}T\\d{6}Z-[0-9A-Za-z]{8}) \\(the link stays\\), "
+                "recovered 1 readable keys$")
+            .arg(QRegularExpression::escape(home.file())));
+    const auto match = pattern.match(lines.first());
+    QVERIFY2(match.hasMatch(), qPrintable(lines.first()));
+    const QFileInfo copy(match.captured(1));
+    QVERIFY(copy.isFile() && !copy.isSymLink());
+    QCOMPARE(contents(copy.filePath()), damaged);
+    QCOMPARE(copy.permissions() & 0x7777, QFileInfo(realFile).permissions() & 0x7777);
+    QCOMPARE(asideFiles(home), QStringList{copy.fileName()});
+
+    QVERIFY(QFileInfo(home.file()).isSymLink());
+    QCOMPARE(rawValues(contents(realFile)), (QMap<QString, QString>{{"Shape1/MainLeft", "990"}}));
+    {
+        SettingsStore store;
+        store.write("Tessavine", "Shape2", "MainLeft", "2000");
+        QVERIFY(store.save());
+    }
+    QVERIFY(QFileInfo(home.file()).isSymLink());
+    QCOMPARE(rawValues(contents(realFile)).value("Shape2/MainLeft"), "2000");
+    QCOMPARE(asideFiles(home).size(), 1);
+    QCOMPARE(err.lines(), lines);
+}
+
+// A file nobody may change, root included, is said to be so, not to be read-only.
+void SettingsTest::immutableFileIsSaidToBeOne() {
+    ConfigHome home;
+    const QByteArray old = "[Shape1]\nMainLeft=990\n";
+    home.put(old);
+    const QByteArray name = QFile::encodeName(home.file());
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    int flags = 0;
+    const bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                     (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    struct Unset {
+        int fd;
+        ~Unset() {
+            int f = 0;
+            if (::ioctl(fd, FS_IOC_GETFLAGS, &f) == 0) {
+                f &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &f);
+            }
+            ::close(fd);
+        }
+    } unset{fd};
+    if (!set) {
+        QSKIP("needs root on a file system with the immutable attribute (chattr +i)");
+    }
+    StderrCapture err;
+    {
+        SettingsStore store;
+        store.write("Tessavine", "Shape2", "MainLeft", "2000");
+        QVERIFY(!store.save());
+        QCOMPARE(store.failure(), "the file cannot be changed: its immutable attribute is set");
+    }
+    QCOMPARE(err.lines(), QStringList{"tessavine: " + home.file() +
+                                      ": cannot save settings: the file cannot be changed: its "
+                                      "immutable attribute is set"});
+    QCOMPARE(contents(home.file()), old);
 }
 
 void SettingsTest::soundFileIsLeftAlone_data() {
@@ -872,7 +1163,7 @@ void SettingsTest::fileWrittenByQSettingsIsSound() {
         {"Other/at", QString("@Variant(not really)")},
         {"Other/unicode", QString::fromUtf8("Schrift \xC3\xBC \xE2\x82\xAC \xF0\x9F\x8E\xA8")},
         {"Other/rect", QRect(1, 2, 3, 4)},
-        {"Other/when", QDateTime(QDate(2026, 12, 22), QTime(3, 15), Qt::UTC)},
+        {"Other/when", QDateTime(QDate(2026, 12, 22), QTime(3, 15), QTimeZone::utc())},
         {"Other/equals=and spaces", QString("=")},
         {"Other/nested/deeper", 42},
         {"Config/FontBold ", QString("0")},

@@ -3,7 +3,7 @@
 """What a screen reader sees of the running program, through the accessibility bus.
 
 usage: atspi_client.py strip | toolbar | press NAME | text TEXT | states NAME | read NAME
-                     | characters NAME | set-text NAME TEXT
+                     | characters NAME | set-text NAME TEXT | focused
   strip    the strip's tool bar and its children, one a line: role|name|x y w h
   toolbar  the names of the bottom toolbar's shown push buttons, one a line
   press    runs the "Press" action of the strip's child NAME
@@ -14,6 +14,7 @@ usage: atspi_client.py strip | toolbar | press NAME | text TEXT | states NAME | 
   characters  the text of NAME one character offset at a time, each as the text from it to the
            next and as the character at it, "text/at" joined by "|", after the character count
   set-text replaces the text of the object named NAME with TEXT
+  focused  the objects of the program that report the focus, one a line: role|name
 """
 import sys
 import time
@@ -56,6 +57,20 @@ def strip(app):
     sys.exit("no tool bar named Toolbar")
 
 
+# The roles the program's objects take, by the protocol's number rather than the library's name for
+# it, which changes between releases ("push button" became "button").
+ROLES = {
+    pyatspi.ROLE_TOOL_BAR: "tool bar",
+    pyatspi.ROLE_PUSH_BUTTON: "push button",
+    pyatspi.ROLE_LABEL: "label",
+}
+
+
+def role(node):
+    number = node.getRole()
+    return ROLES.get(number, f"role {int(number)}")
+
+
 def named(app, name):
     deadline = time.time() + PATIENCE
     while time.time() < deadline:
@@ -76,9 +91,9 @@ def main():
     app = program()
     if mode == "strip":
         bar = strip(app)
-        print(f"{bar.getRoleName()}|{bar.name}|{extents(bar)}")
+        print(f"{role(bar)}|{bar.name}|{extents(bar)}")
         for child in bar:
-            print(f"{child.getRoleName()}|{child.name}|{extents(child)}")
+            print(f"{role(child)}|{child.name}|{extents(child)}")
     elif mode == "toolbar":
         for bar in tool_bars(app):
             if bar.name != "Toolbar":
@@ -115,6 +130,10 @@ def main():
                       ("available" if sensitive else "unavailable"))
                 return
         sys.exit(f"nothing of the program is named {sys.argv[2]!r}")
+    elif mode == "focused":
+        for node in walk(app):
+            if node is not None and node.getState().contains(pyatspi.STATE_FOCUSED):
+                print(f"{role(node)}|{node.name}")
     elif mode in ("read", "characters", "set-text"):
         node = named(app, sys.argv[2])
         if mode == "set-text":

@@ -90,6 +90,16 @@ if box=$(e2e_wait_new_window '^Tessavine$' "$E2E_PATIENCE" "$E2E_WIN"); then
     e2e_key Return
     E2E_CHECKS=$((E2E_CHECKS + 1))
     e2e_wait "$E2E_PATIENCE" e2e_window_gone "$box" || e2e_fail "OK did not close the \"Click Cut\" box"
+    # The click took cut's frame away, and the pointer has not moved since: none shows until it
+    # moves. Then cut's own shows again.
+    e2e_wait "$E2E_PATIENCE" e2e_active_is "$E2E_WIN" || e2e_fail "the main window did not come back"
+    e2e_settle
+    e2e_shot after-box-unmoved
+    e2e_expect_strip_none "no frame after the box, the pointer unmoved on cut" 0 0 592 28 "$E2E_FRAME_BLUE"
+    e2e_strip_pointer 18 16
+    e2e_settle
+    e2e_shot after-box-moved
+    e2e_expect_strip_rect "cut's frame once the pointer moves again" 8 7 25 7 "$E2E_FRAME_BLUE"
 else
     e2e_shot no-box
     e2e_fail "a click on cut opened no window titled \"Tessavine\""

@@ -6,6 +6,8 @@
 # readable key survives and the program says what it did in as few lines as it takes.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# In the C locale of a clean environment, where the program still says only its own lines.
+E2E_PROGRAM_LOCALE=C
 e2e_start "$@"
 e2e_close_main_and_expect_exit 0
 

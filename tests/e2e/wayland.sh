@@ -168,7 +168,18 @@ expect_box() {
 }
 e2e_strip_pointer 17 16
 e2e_click 1
-expect_box 'the "Click Cut" box'
+if expect_box 'the "Click Cut" box'; then
+    # The click took cut's frame away and the pointer rests on cut: no frame until it moves, then
+    # cut's own, red since the palette's swatch. Once the main window shows itself active again, the box's close is all handled.
+    e2e_wl_wait_active "$E2E_WIN"
+    e2e_settle
+    e2e_shot after-click-cut
+    e2e_expect_strip_none "no frame after the box, the pointer unmoved on cut" 0 0 $((main_w - 1)) 28 "$RED"
+    e2e_strip_pointer 18 16
+    e2e_settle
+    e2e_shot after-click-cut-moved
+    e2e_expect_strip_rect "cut's frame once the pointer moves again" 8 7 25 7 "$RED"
+fi
 e2e_focus_main
 e2e_key alt+a
 expect_box "the About box"

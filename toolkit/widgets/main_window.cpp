@@ -10,12 +10,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
@@ -29,12 +31,47 @@ namespace tk {
 
 namespace {
 
+// The menu bar holds the keyboard's focus only while the keyboard walks it. Chosen from the bar by
+// Enter, a command that opens a window (a message box, a dialog) takes the focus away before the
+// bar can hand it back, and Qt then leaves the bar as the window's focus: back from that window
+// the bar would hold the focus with nothing selected, deaf to the arrow keys. Leaving for another
+// window, the bar hands the window's focus back to the control that had it before the bar took it.
+class MenuBarFocus : public QObject {
+  public:
+    explicit MenuBarFocus(QMenuBar& bar) : QObject(&bar), bar_(bar) {
+        bar.installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now != &bar_ && now->window() == bar_.window())
+                before_ = now;
+        });
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &bar_ && event->type() == QEvent::FocusOut && before_ &&
+            !bar_.window()->isActiveWindow())
+            // The window is not active: this sets the control it will give the focus to once it
+            // is again, and sends no focus events now.
+            before_->setFocus(static_cast<QFocusEvent*>(event)->reason());
+        return false;
+    }
+
+  private:
+    QMenuBar& bar_;
+    QPointer<QWidget> before_;
+};
+
 // The document area paints in the workspace colour of the current palette.
 class DocumentArea : public QMdiArea {
   public:
     DocumentArea() {
         viewport()->setMouseTracking(true);
         setContextMenuPolicy(Qt::PreventContextMenu);
+        // A document area filters every event of the whole application, to switch between its
+        // documents on Ctrl+Tab and to activate one as the application is. This one never holds
+        // a document, so every event, each pointer move over the strip among them, would pay for
+        // nothing.
+        QCoreApplication::instance()->removeEventFilter(this);
         follow();
     }
 
@@ -125,6 +162,7 @@ struct MainWindow::Impl : QMainWindow {
         client->installEventFilter(this);
         menuBar()->setNativeMenuBar(false);
         answerLatinAccessKeys(*menuBar());
+        new MenuBarFocus(*menuBar()); // owned by the bar
     }
 
     MainWindow& window;
