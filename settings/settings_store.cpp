@@ -9,9 +9,13 @@
 #include "settings/save_lock.h"
 #include "settings/text_forms.h"
 
-#include <QStandardPaths>
-
+#include <cstdlib>
+#include <mutex>
+#include <pwd.h>
+#include <set>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,21 +29,116 @@ bool usableApplicationName(std::string_view name) {
            name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-std::string settingsPath(std::string_view application, std::string& noFile) {
-    const QString configHome =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (!usableApplicationName(application) || configHome.isEmpty()) {
-        noFile = "there is no settings file for \"" + printable(application) + "\"";
-        return {};
+// Says `line` once for each value it is about, however many stores ask.
+void reportOnce(const std::string& about, const std::string& line) {
+    static std::mutex lock;
+    static std::set<std::string> said;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (said.insert(about).second) {
+        reportLine(line);
     }
-    const std::string name(application);
-    return configHome.toStdString() + '/' + name + '/' + name + ".conf";
+}
+
+// The folder per-user settings go in, by the XDG rules: XDG_CONFIG_HOME when it is an absolute
+// path (a relative one is to be ignored), else ~/.config. A name that is not UTF-8 could not be
+// told apart from another folder, so none is used: nothing goes elsewhere by a replaced byte.
+std::optional<std::string> configHome(std::string& noFile) {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string_view value = xdg ? xdg : "";
+    const auto notUtf8 = [&noFile](std::string_view variable, std::string_view name) {
+        noFile = std::string(variable) + " is not valid UTF-8 text";
+        reportOnce(std::string(variable) + '=' + std::string(name),
+                   std::string(variable) + " \"" + printable(name) +
+                       "\" is not valid UTF-8 text; the settings are neither read nor saved");
+        return std::nullopt;
+    };
+    if (!value.empty()) {
+        if (!isUtf8(value)) {
+            return notUtf8("XDG_CONFIG_HOME", value);
+        }
+        if (value.front() == '/') {
+            return std::string(value);
+        }
+        reportOnce("XDG_CONFIG_HOME=" + std::string(value),
+                   "XDG_CONFIG_HOME \"" + printable(value) +
+                       "\" is not an absolute path and is ignored; the settings are kept under "
+                       "~/.config");
+    }
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
+        home = env;
+    } else {
+        std::vector<char> buffer(16 * 1024);
+        passwd entry{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir && found->pw_dir[0] == '/') {
+            home = found->pw_dir;
+        }
+    }
+    if (home.empty()) {
+        noFile = "there is no home folder to keep settings in";
+        return std::nullopt;
+    }
+    if (!isUtf8(home)) {
+        return notUtf8("HOME", home);
+    }
+    return (home == "/" ? std::string() : home) + "/.config";
+}
+
+// The program's own keys: only their lines can make a file damaged.
+const IniFile::Names& ownKeys() {
+    static const IniFile::Names names = [] {
+        IniFile::Names own;
+        for (const KeyRow& row : kKeyTable) {
+            own.insert({toUtf16(row.section), toUtf16(row.key)});
+        }
+        return own;
+    }();
+    return names;
+}
+
+std::string designText(const KeyRow& row) {
+    switch (row.form) {
+    case TextForm::Position:
+        return positionText(row.design.position);
+    case TextForm::Colour:
+        return colourText(row.design.colour);
+    case TextForm::FontSize:
+    case TextForm::FontBold:
+        return fontNumberText(row.design.number);
+    case TextForm::FontName:
+        break;
+    }
+    return std::string(row.design.text);
+}
+
+// An own key whose line cannot be read gets its default, written over that line.
+void restoreDefaults(IniFile& file) {
+    for (const KeyRow& row : kKeyTable) {
+        if (file.unreadable(row.section, row.key)) {
+            file.set(row.section, row.key, designText(row));
+        }
+    }
 }
 
 // The same file, unchanged since it was looked at.
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+std::string settingsPath(std::string_view application, std::string& noFile) {
+    if (!usableApplicationName(application)) {
+        noFile = "there is no settings file for \"" + printable(application) + "\"";
+        return {};
+    }
+    const auto folder = configHome(noFile);
+    if (!folder) {
+        return {};
+    }
+    const std::string name(application);
+    return *folder + '/' + name + '/' + name + ".conf";
 }
 
 } // namespace
@@ -115,16 +214,13 @@ SettingsStore::Backend::Disk SettingsStore::Backend::readDisk() {
     if (read.bytes.size() > IniFile::kMaxBytes) {
         // Too large to hold: only this program's own keys are taken from it, wherever they are.
         read.bytes = std::string();
-        IniFile::Names own;
-        for (const KeyRow& row : kKeyTable) {
-            own.insert({toUtf16(row.section), toUtf16(row.key)});
-        }
+        const IniFile::Names& own = ownKeys();
         if (!readSettingsFileInParts(
                 path, [&](const ByteSource& next) { disk.file = IniFile::recover(next, own); })) {
             disk.file = IniFile::recover([](char*, std::size_t) { return std::size_t(0); }, own);
         }
     } else {
-        disk.file = IniFile::parse(read.bytes);
+        disk.file = IniFile::parse(read.bytes, ownKeys());
     }
     const auto& damage = disk.file.damage();
     if (!damage) {
@@ -175,6 +271,7 @@ void SettingsStore::Backend::load() {
             // Saved at once, even with nothing recovered: the file made in the damaged one's
             // place (or behind its link) takes over from it.
             recovered_ = disk.file;
+            restoreDefaults(recovered_);
             dirty_ = true;
             writtenSinceTry_ = true;
         }
@@ -238,15 +335,16 @@ bool SettingsStore::Backend::save() {
         return failed(*disk.unusable + "; the file was left as it is");
     }
     // Newest wins: what this store wrote, over what the file holds now (another instance may have
-    // saved since we read it), over what a damaged file held. Made of the file just read, not a
-    // copy of it, and taking the place of the one read before, so that a large file is held
-    // twice at most; reads see the same keys either way.
+    // saved since we read it), over what a damaged file held. Made of the file just read, each
+    // line as it stands but those of the keys written, and taking the place of the one read
+    // before, so that a large file is held twice at most; reads see the same keys either way.
     IniFile result = std::move(disk.file);
-    result.merge(changes_);
+    // A damaged file still in place (a link to it stays) has its own keys' lines mended too.
+    restoreDefaults(result);
     result.mergeUnder(recovered_);
-    file_ = IniFile();
-    const std::string text = result.text();
+    result.merge(changes_);
     file_ = std::move(result);
+    const std::string& text = file_.text();
     // Never a file that the next start would refuse.
     if (text.size() > IniFile::kMaxBytes) {
         return failed("the settings would come to " + std::to_string(text.size()) +
@@ -266,14 +364,14 @@ bool SettingsStore::Backend::save() {
 // taken: the file, whole as a rename leaves it, is already what this save would make of it, as if
 // the save had been made at the moment it was read. Gives the file as read, or nothing.
 std::optional<IniFile> SettingsStore::Backend::alreadyOnDisk() const {
-    if (recovered_.keyCount() > 0) {
+    if (!recovered_.text().empty()) {
         return std::nullopt;
     }
     const FileRead read = readSettingsFile(path, IniFile::kMaxBytes);
     if (read.status != FileRead::Status::Read) {
         return std::nullopt;
     }
-    IniFile disk = IniFile::parse(read.bytes);
+    IniFile disk = IniFile::parse(read.bytes, ownKeys());
     if (disk.damage()) {
         return std::nullopt;
     }
