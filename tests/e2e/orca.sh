@@ -196,7 +196,9 @@ step "Tab into the shown strip" Tab -- "Cut push button."
 step "Customize Toolbar" shift+F10 c -- "Form1 dialog." "Icon Open check box not checked."
 step "Space on Icon Open" space -- "checked"
 step "Space again" space -- "not checked"
-step "OK" alt+o -- "=Cut push button."
+# Return presses the focused OK, though it is not the dialog's default button.
+step "Tab to OK" Tab -- "OK push button."
+step "Return on OK" Return -- "=Cut push button."
 
 # The palette dialog: the sample's text answers a screen reader's word queries, swatches say
 # their place, colour and whether they are the chosen one.
@@ -216,7 +218,8 @@ E2E_CHECKS=$((E2E_CHECKS + 1))
 e2e_wait "$E2E_PATIENCE" client_says states "Preview" "not showing" ||
     e2e_fail "the preview outside the narrowed dialog still shows: $(client states Preview 2>&1)"
 step "away from Hide Preview and back" shift+Tab Tab -- "Hide Preview push button grayed."
-step "OK closes the palette" alt+o -- "=Cut push button."
+step "back to OK" shift+Tab -- "OK push button."
+step "Return on OK closes the palette" Return -- "=Cut push button."
 
 orca_stop
 e2e_close_main_and_expect_exit 0
