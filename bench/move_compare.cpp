@@ -9,12 +9,15 @@
 //                             resident memory and slowest move (wall and CPU time) after 1,000
 //                             and after MOVES moves
 //                             (WHO: strip, stock or floor; SEQUENCE: inside, icons or across)
-//   move_compare count SEQUENCE ROUNDS REPEATS
-//                             under callgrind with collection off at the start: for each repeat
-//                             and target (strip, stock, floor, nested), ROUNDS and then 2 x ROUNDS
-//                             rounds of the sequence with collection on, each block dumped as
-//                             "WHO MOVES"; the difference of the two over the first's moves is the
-//                             cost of one move. bench/instructions reads the dumps.
+//   move_compare count WHO SEQUENCE ROUNDS REPEATS
+//                             under callgrind with collection off at the start, one target (WHO:
+//                             strip, stock, floor or nested) alone in the process: for each
+//                             repeat, ROUNDS and then 2 x ROUNDS rounds of the sequence with
+//                             collection on, each block dumped as "WHO MOVES"; the difference of
+//                             the two over the first's moves is the cost of one move.
+//                             bench/instructions reads the dumps. Alone, since whatever one
+//                             target leaves in the process (every QMdiArea filters the whole
+//                             application's events) the others would pay for.
 
 #include "main/mdi_form1.h"
 #include "stock_window.h"
@@ -79,30 +82,36 @@ std::vector<QPoint> pointsOf(const Target& t, Sequence sequence) {
     return points;
 }
 
+// One clock for the whole process: a window system's timestamps only ever rise, and Qt takes a
+// costlier path for an event older than the last it saw.
+int lastTimestamp = 0;
+
 class Mover {
   public:
-    Mover(const Target& t, Sequence sequence)
-        : window_(t.widget->window()->windowHandle()),
-          offset_(t.widget->mapTo(t.widget->window(), QPoint())) {
+    // The points in the window's coordinates and the screen's, worked out once as a platform
+    // plugin has them.
+    Mover(const Target& t, Sequence sequence) : window_(t.widget->window()->windowHandle()) {
+        const QPoint offset = t.widget->mapTo(t.widget->window(), QPoint());
         for (const QPoint& p : pointsOf(t, sequence))
-            points_.push_back(QPointF(p + offset_));
+            points_.push_back({QPointF(p + offset), QPointF(window_->mapToGlobal(p + offset))});
     }
     // One move and the paint it causes.
     void step() {
-        const QPointF& local = points_[next_];
+        const Point& p = points_[next_];
         next_ = (next_ + 1) % points_.size();
-        qt_handleMouseEvent(window_, local, window_->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-                            QEvent::MouseMove, Qt::NoModifier, ++timestamp_);
+        qt_handleMouseEvent(window_, p.local, p.global, Qt::NoButton, Qt::NoButton,
+                            QEvent::MouseMove, Qt::NoModifier, ++lastTimestamp);
         QCoreApplication::processEvents();
     }
     std::size_t length() const { return points_.size(); }
 
   private:
+    struct Point {
+        QPointF local, global;
+    };
     QWindow* window_;
-    QPoint offset_;
-    std::vector<QPointF> points_;
+    std::vector<Point> points_;
     std::size_t next_ = 0;
-    int timestamp_ = 0;
 };
 
 class Floor : public QWidget {
@@ -196,7 +205,8 @@ struct Subjects {
     std::unique_ptr<FloorWindow> nested;
     Target strip{}, toolbar{}, idle{}, idleInWindow{};
 
-    explicit Subjects(bool withStrip = true, bool withStock = true, bool withFloor = true) {
+    explicit Subjects(bool withStrip = true, bool withStock = true, bool withFloor = true,
+                      bool withNested = true) {
         if (withStrip) {
             qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
             form = std::make_unique<MDIForm1>();
@@ -219,6 +229,8 @@ struct Subjects {
             (void)QTest::qWaitForWindowExposed(floor.get());
             // The same points as the strip's, so that the floor pays for the same deliveries.
             idle = {floor.get(), QPoint(17, 16), QPoint(36, 16), floor->width()};
+        }
+        if (withNested) {
             nested = std::make_unique<FloorWindow>();
             nested->show();
             (void)QTest::qWaitForWindowExposed(nested.get());
@@ -313,7 +325,7 @@ int longRun(const std::string& who, const std::string& sequenceName, long moves)
                      "move_compare long: strip|stock|floor inside|icons|across MOVES>=1000\n");
         return 2;
     }
-    Subjects s(who == "strip", who == "stock", who == "floor");
+    Subjects s(who == "strip", who == "stock", who == "floor", false);
     Mover m(who == "strip" ? s.strip : who == "stock" ? s.toolbar : s.idle, sequence);
     for (int i = 0; i < 100; ++i) // the first hover of a run loads what every later one uses
         m.step();
@@ -341,39 +353,37 @@ int longRun(const std::string& who, const std::string& sequenceName, long moves)
 }
 
 // Instruction counts, exact where wall time is not: see count in the usage above.
-int count(const std::string& sequenceName, long rounds, int repeats) {
+int count(const std::string& who, const std::string& sequenceName, long rounds, int repeats) {
     const Sequence* sequence = nullptr;
     static constexpr Sequence All[] = {Sequence::Inside, Sequence::Icons, Sequence::Across};
     for (const Sequence& s : All)
         if (sequenceName == nameOf(s))
             sequence = &s;
-    if (!sequence || rounds < 1 || repeats < 1) {
-        std::fprintf(stderr, "move_compare count: inside|icons|across ROUNDS>=1 REPEATS>=1\n");
+    static constexpr const char* Targets[] = {"strip", "stock", "floor", "nested"};
+    const auto known = std::find(std::begin(Targets), std::end(Targets), who) != std::end(Targets);
+    if (!known || !sequence || rounds < 1 || repeats < 1) {
+        std::fprintf(stderr, "move_compare count: strip|stock|floor|nested inside|icons|across "
+                             "ROUNDS>=1 REPEATS>=1\n");
         return 2;
     }
-    Subjects s;
-    struct Who {
-        const char* name;
-        Mover mover;
-    } targets[] = {{"strip", {s.strip, *sequence}},
-                   {"stock", {s.toolbar, *sequence}},
-                   {"floor", {s.idle, *sequence}},
-                   {"nested", {s.idleInWindow, *sequence}}};
-    for (Who& who : targets) // the first hover of a run loads what every later one uses
-        for (std::size_t i = 0; i < std::max<std::size_t>(100, 2 * who.mover.length()); ++i)
-            who.mover.step();
-    CALLGRIND_ZERO_STATS;
+    Subjects s(who == "strip", who == "stock", who == "floor", who == "nested");
+    Mover mover(who == "strip"   ? s.strip
+                : who == "stock" ? s.toolbar
+                : who == "floor" ? s.idle
+                                 : s.idleInWindow,
+                *sequence);
+    // The first hover of a run loads what every later one uses.
+    for (std::size_t i = 0; i < std::max<std::size_t>(100, 2 * mover.length()); ++i)
+        mover.step();
     for (int repeat = 0; repeat < repeats; ++repeat) {
-        for (Who& who : targets) {
-            for (long times : {rounds, 2 * rounds}) {
-                const long moves = times * long(who.mover.length());
-                CALLGRIND_TOGGLE_COLLECT;
-                for (long i = 0; i < moves; ++i)
-                    who.mover.step();
-                CALLGRIND_TOGGLE_COLLECT;
-                const std::string label = std::string(who.name) + " " + std::to_string(moves);
-                CALLGRIND_DUMP_STATS_AT(label.c_str());
-            }
+        for (long times : {rounds, 2 * rounds}) {
+            const long moves = times * long(mover.length());
+            CALLGRIND_TOGGLE_COLLECT;
+            for (long i = 0; i < moves; ++i)
+                mover.step();
+            CALLGRIND_TOGGLE_COLLECT;
+            const std::string label = who + " " + std::to_string(moves);
+            CALLGRIND_DUMP_STATS_AT(label.c_str());
         }
     }
     return 0;
@@ -387,8 +397,8 @@ int main(int argc, char** argv) {
     tk::Application app(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "long") == 0)
         return longRun(argv[2], argv[3], std::atol(argv[4]));
-    if (argc == 5 && std::strcmp(argv[1], "count") == 0)
-        return count(argv[2], std::atol(argv[3]), std::atoi(argv[4]));
+    if (argc == 6 && std::strcmp(argv[1], "count") == 0)
+        return count(argv[2], argv[3], std::atol(argv[4]), std::atoi(argv[5]));
     if (argc != 1) {
         std::fprintf(stderr, "usage: move_compare [long strip|stock inside|icons|across MOVES]\n");
         return 2;

@@ -104,14 +104,8 @@ void MDIForm1::connectFeedback() {
         // pointer does on the bare strip, since no bare strip lies between two keyboard steps.
         icon.events.gotFocus = pointedAt;
         icon.events.lostFocus = [this] { Picture1_MouseMove(); };
-        if (row.pressed) {
-            icon.events.mouseDown = [this, &icon, row](const tk::MouseEvent&) {
-                icon.setPicture(ImageList1.item(row.pressed));
-            };
-            icon.events.mouseUp = [this, &icon, row](const tk::MouseEvent&) {
-                icon.setPicture(ImageList1.item(row.normal));
-            };
-        }
+        if (row.pressed)
+            icon.setPressedPicture(ImageList1.item(row.pressed));
     }
 }
 

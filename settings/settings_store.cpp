@@ -9,9 +9,13 @@
 #include "settings/save_lock.h"
 #include "settings/text_forms.h"
 
-#include <QStandardPaths>
-
+#include <cstdlib>
+#include <mutex>
+#include <pwd.h>
+#include <set>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,21 +29,80 @@ bool usableApplicationName(std::string_view name) {
            name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
-std::string settingsPath(std::string_view application, std::string& noFile) {
-    const QString configHome =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (!usableApplicationName(application) || configHome.isEmpty()) {
-        noFile = "there is no settings file for \"" + printable(application) + "\"";
-        return {};
+// Says `line` once for each value it is about, however many stores ask.
+void reportOnce(const std::string& about, const std::string& line) {
+    static std::mutex lock;
+    static std::set<std::string> said;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (said.insert(about).second) {
+        reportLine(line);
     }
-    const std::string name(application);
-    return configHome.toStdString() + '/' + name + '/' + name + ".conf";
+}
+
+// The folder per-user settings go in, by the XDG rules: XDG_CONFIG_HOME when it is an absolute
+// path (a relative one is to be ignored), else ~/.config. A name that is not UTF-8 could not be
+// told apart from another folder, so none is used: nothing goes elsewhere by a replaced byte.
+std::optional<std::string> configHome(std::string& noFile) {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string_view value = xdg ? xdg : "";
+    const auto notUtf8 = [&noFile](std::string_view variable, std::string_view name) {
+        noFile = std::string(variable) + " is not valid UTF-8 text";
+        reportOnce(std::string(variable) + '=' + std::string(name),
+                   std::string(variable) + " \"" + printable(name) +
+                       "\" is not valid UTF-8 text; the settings are neither read nor saved");
+        return std::nullopt;
+    };
+    if (!value.empty()) {
+        if (!isUtf8(value)) {
+            return notUtf8("XDG_CONFIG_HOME", value);
+        }
+        if (value.front() == '/') {
+            return std::string(value);
+        }
+        reportOnce("XDG_CONFIG_HOME=" + std::string(value),
+                   "XDG_CONFIG_HOME \"" + printable(value) +
+                       "\" is not an absolute path and is ignored; the settings are kept under "
+                       "~/.config");
+    }
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && env[0] == '/') {
+        home = env;
+    } else {
+        std::vector<char> buffer(16 * 1024);
+        passwd entry{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir && found->pw_dir[0] == '/') {
+            home = found->pw_dir;
+        }
+    }
+    if (home.empty()) {
+        noFile = "there is no home folder to keep settings in";
+        return std::nullopt;
+    }
+    if (!isUtf8(home)) {
+        return notUtf8("HOME", home);
+    }
+    return (home == "/" ? std::string() : home) + "/.config";
 }
 
 // The same file, unchanged since it was looked at.
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+std::string settingsPath(std::string_view application, std::string& noFile) {
+    if (!usableApplicationName(application)) {
+        noFile = "there is no settings file for \"" + printable(application) + "\"";
+        return {};
+    }
+    const auto folder = configHome(noFile);
+    if (!folder) {
+        return {};
+    }
+    const std::string name(application);
+    return *folder + '/' + name + '/' + name + ".conf";
 }
 
 } // namespace

@@ -317,6 +317,41 @@ class PaneTest : public QObject {
         }
     }
 
+    // An icon shows its pressed picture from a press it takes until a release reaches it, however
+    // the press ends, and the pixels drawn are the picture it reports.
+    void pressedPictureWhileHeld_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("held") << "press L 15,15" << 1;
+        QTest::newRow("released over it") << "press L 15,15; release L 15,15" << 5;
+        QTest::newRow("released away") << "press L 15,15; move 150,5; release L 150,5" << 5;
+        QTest::newRow("release lost") << "press L 15,15; lose L 15,15; move 150,5" << 5;
+        QTest::newRow("right press elsewhere") << "press R 150,5; release R 150,5" << 5;
+        QTest::newRow("second button up") << "press L 15,15; press R 15,15; release R 15,15" << 5;
+    }
+    void pressedPictureWhileHeld() {
+        QFETCH(QString, script);
+        QFETCH(int, shown);
+        Fixture f;
+        f.frame.setVisible(false);
+        f.a.setPressedPicture(tk::Picture{1});
+        f.play(script);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.a.picture().index, shown);
+        const QColor face = tk::widgetOf(f.pane)->palette().color(QPalette::Button);
+        QImage expected(16, 16, QImage::Format_RGB32);
+        expected.fill(face);
+        {
+            QPainter painter(&expected);
+            painter.drawPixmap(0, 0, QPixmap(QStringLiteral(":/pictures/%1.xpm").arg(shown)));
+        }
+        const QImage shot = tk::widgetOf(f.pane)
+                                ->grab(QRect(10, 8, 16, 16))
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot, expected);
+    }
+
     // A frame copied from its tile has the pixels of the two fills it stands for, in either
     // format it copies into and whichever frames the few kept tiles were last made for; where it
     // cannot stand for them there is no tile.

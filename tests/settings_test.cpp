@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -180,6 +181,8 @@ class SettingsTest : public QObject {
 
   private slots:
     void filePathFollowsConfigHome();
+    void configHomeByTheXdgRules_data();
+    void configHomeByTheXdgRules();
     void emptyStoreGivesDesignTexts();
     void writtenRowsRoundTripThroughFile();
     void trailingSpaceKeyIsItsOwnKey();
@@ -252,6 +255,92 @@ void SettingsTest::filePathFollowsConfigHome() {
     }
     QCOMPARE(rawValues(contents(second.file())).value("Shape1/MainLeft"), "7");
     QVERIFY(!QFile::exists(first.file()));
+}
+
+// XDG_CONFIG_HOME counts only as an absolute path; a relative one is ignored, and said to be,
+// once. A name that is not UTF-8 is refused in one line, and nothing is written anywhere.
+void SettingsTest::configHomeByTheXdgRules_data() {
+    QTest::addColumn<QByteArray>("xdg");  // %T the test's folder; unset when null
+    QTest::addColumn<QByteArray>("home"); // %T the test's folder
+    QTest::addColumn<QString>("file");    // from the test's folder, "" for none
+    QTest::addColumn<QStringList>("lines");
+    const QString relative = "tessavine: XDG_CONFIG_HOME \"%1\" is not an absolute path and is "
+                             "ignored; the settings are kept under ~/.config";
+    const QString notUtf8 = "tessavine: %1 \"%2\" is not valid UTF-8 text; the settings are "
+                            "neither read nor saved";
+    QTest::newRow("absolute") << QByteArray("%T/conf") << QByteArray("%T/home")
+                              << "conf/Tessavine/Tessavine.conf" << QStringList{};
+    QTest::newRow("unset") << QByteArray() << QByteArray("%T/home")
+                           << "home/.config/Tessavine/Tessavine.conf" << QStringList{};
+    QTest::newRow("empty") << QByteArray("") << QByteArray("%T/home")
+                           << "home/.config/Tessavine/Tessavine.conf" << QStringList{};
+    QTest::newRow("relative") << QByteArray("conf-relative") << QByteArray("%T/home")
+                              << "home/.config/Tessavine/Tessavine.conf"
+                              << QStringList{relative.arg("conf-relative")};
+    QTest::newRow("relative, with a dot")
+        << QByteArray("./conf-dot") << QByteArray("%T/home")
+        << "home/.config/Tessavine/Tessavine.conf" << QStringList{relative.arg("./conf-dot")};
+    QTest::newRow("not UTF-8") << QByteArray("%T/caf\xE9") << QByteArray("%T/home") << ""
+                               << QStringList{notUtf8.arg("XDG_CONFIG_HOME", "%T/caf\\xe9"),
+                                              "tessavine: settings: not saved: XDG_CONFIG_HOME "
+                                              "is not valid UTF-8 text"};
+    QTest::newRow("home not UTF-8") << QByteArray() << QByteArray("%T/h\xFFme") << ""
+                                    << QStringList{notUtf8.arg("HOME", "%T/h\\xffme"),
+                                                   "tessavine: settings: not saved: HOME is not "
+                                                   "valid UTF-8 text"};
+}
+
+void SettingsTest::configHomeByTheXdgRules() {
+    QFETCH(QByteArray, xdg);
+    QFETCH(QByteArray, home);
+    QFETCH(QString, file);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QByteArray t = QFile::encodeName(dir.path());
+    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString savedFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    if (xdg.isNull()) {
+        ::unsetenv("XDG_CONFIG_HOME");
+    } else {
+        ::setenv("XDG_CONFIG_HOME", QByteArray(xdg).replace("%T", t).constData(), 1);
+    }
+    ::setenv("HOME", QByteArray(home).replace("%T", t).constData(), 1);
+    StderrCapture err;
+    bool saved = false;
+    std::string path;
+    for (int run = 0; run < 2; ++run) {
+        SettingsStore store;
+        path = store.filePath();
+        store.write("Tessavine", "Shape1", "MainLeft", "7");
+        saved = store.save();
+    }
+    QVERIFY(QDir::setCurrent(savedFolder));
+    qputenv("XDG_CONFIG_HOME", savedXdg);
+    qputenv("HOME", savedHome);
+
+    QStringList expected;
+    for (const QString& line : lines) {
+        expected << QString(line).replace("%T", dir.path());
+    }
+    if (file.isEmpty()) {
+        // Each store's save says it could not save; the line about the name only once.
+        expected << expected.last();
+        QCOMPARE(err.lines(), expected);
+        QVERIFY(!saved);
+        QCOMPARE(path, std::string());
+        QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        QVERIFY2(!it.hasNext(), qPrintable(it.hasNext() ? it.next() : QString()));
+        return;
+    }
+    QCOMPARE(err.lines(), expected);
+    QVERIFY(saved);
+    QCOMPARE(QString::fromStdString(path), dir.path() + '/' + file);
+    QCOMPARE(rawValues(contents(dir.path() + '/' + file)).value("Shape1/MainLeft"), "7");
+    QVERIFY(!QFileInfo::exists(dir.path() + "/conf-relative"));
+    QVERIFY(!QFileInfo::exists(dir.path() + "/conf-dot"));
 }
 
 void SettingsTest::emptyStoreGivesDesignTexts() {

@@ -4,6 +4,7 @@
 #include "toolkit/pane/composed_pictures.h"
 #include "toolkit/pane/device_pixels.h"
 #include "toolkit/pane/frame_tiles.h"
+#include "toolkit/pane/icon_press.h"
 #include "toolkit/pane/pane_keyboard.h"
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/pane/repaint_batch.h"
@@ -125,7 +126,7 @@ class ElementPainter {
     const QRect& rect;
 };
 
-struct PicturePane::Impl : QWidget {
+struct PicturePane::Impl : QWidget, IconPress::Host {
     explicit Impl(PicturePane& owner) : pane(owner) {
         setMouseTracking(true);
         setContextMenuPolicy(Qt::PreventContextMenu);
@@ -143,7 +144,8 @@ struct PicturePane::Impl : QWidget {
     };
 
     PicturePane& pane;
-    PaneKeyboard keyboard{pane, *this};
+    IconPress press{pane, *this};
+    PaneKeyboard keyboard{pane, *this, press};
     std::vector<Record> records; // one per element, in stacking order
     // The elements changed since the last sync: at most one entry each, in room reserved up front.
     std::vector<std::size_t> changed;
@@ -163,13 +165,19 @@ struct PicturePane::Impl : QWidget {
     bool syncPosted = false;
     bool enteringUnblocked = false; // unblocked, and no pointer event since; see enterEvent
 
-    // The element that took the press holds the pointer until the last button goes up.
-    struct Capture {
-        bool active = false;
-        Element* element = nullptr; // null: the pane itself
-        bool fromDoubleClick = false;
-        int pressedButton = 0;
-    } capture;
+    // The pointer event being handed to the press. A handler's modal loop handles events of its
+    // own meanwhile, and each hands back the one it found when it is done.
+    const QMouseEvent* current = nullptr;
+    struct Handing {
+        Impl& impl;
+        const QMouseEvent* outer;
+        Handing(Impl& i, const QMouseEvent* event) : impl(i), outer(i.current) {
+            i.current = event;
+        }
+        ~Handing() { impl.current = outer; }
+        Handing(const Handing&) = delete;
+        Handing& operator=(const Handing&) = delete;
+    };
 
     void note(std::size_t index, bool moved) {
         Record& record = records[index];
@@ -361,15 +369,11 @@ struct PicturePane::Impl : QWidget {
         QWidget::changeEvent(event);
     }
 
-    PointerHandlers& handlersOf(Element* element) {
-        return element ? element->events : pane.events;
-    }
-
-    MouseEvent eventFor(Element* element, QMouseEvent* event, int button) const {
+    MouseEvent eventFor(Element* element, int button) const override {
         MouseEvent e;
         e.button = button;
-        e.shift = shiftCode(int(event->modifiers()));
-        const QPointF pos = event->position();
+        e.shift = shiftCode(int(current->modifiers()));
+        const QPointF pos = current->position();
         QPoint origin;
         if (element)
             origin = boundsAt(*element).topLeft();
@@ -378,72 +382,51 @@ struct PicturePane::Impl : QWidget {
         return e;
     }
 
-    Element* hit(QMouseEvent* event) const {
-        const QPoint pos = pixelAt(event);
+    Element* under() const override {
+        const QPoint pos = pixelAt(current);
         return pane.elementAt(pos.x(), pos.y());
     }
 
-    void startCapture(Element* element, int button, bool fromDoubleClick) {
-        capture = {true, element, fromDoubleClick, button};
-        qApp->installEventFilter(this);
+    bool overPane() const override { return rect().contains(pixelAt(current)); }
+
+    void watchReleases(bool on) override {
+        if (on)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
     }
 
     void mousePressEvent(QMouseEvent* event) override {
         enteringUnblocked = false;
         RepaintBatch batch(&pane);
-        const int button = buttonCode(int(event->button()));
-        // A press with no other button held starts afresh: a popup opened by an earlier press may
-        // have swallowed its release, which the element that took that press still gets.
-        if (!capture.active || event->buttons() == event->button()) {
-            endCapture();
-            startCapture(hit(event), button, false);
-        }
-        Element* target = capture.element;
-        if (auto& handler = handlersOf(target).mouseDown)
-            handler(eventFor(target, event, button));
+        Handing handing(*this, event);
+        press.press(buttonCode(int(event->button())), event->buttons() == event->button());
     }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         RepaintBatch batch(&pane);
-        const int button = buttonCode(int(event->button()));
-        // The press just before it has started the capture; this only marks it as a double-click's.
-        if (!capture.active || event->buttons() == event->button())
-            startCapture(hit(event), button, true);
-        Element* target = capture.element;
-        // Like a click, a double-click is the left button's.
-        if (button != Button::Left)
-            return;
-        if (auto& handler = handlersOf(target).dblClick)
-            handler();
+        Handing handing(*this, event);
+        press.doublePress(buttonCode(int(event->button())), event->buttons() == event->button());
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {
         enteringUnblocked = false;
         RepaintBatch batch(&pane);
-        if (capture.active && event->buttons() == Qt::NoButton)
-            endCapture();
-        Element* target = capture.active ? capture.element : hit(event);
-        if (auto& handler = handlersOf(target).mouseMove)
-            handler(eventFor(target, event, 0));
+        Handing handing(*this, event);
+        press.move(event->buttons() != Qt::NoButton);
     }
 
-    // A press that the pane will never see released ends as a release away from the element
-    // would, so that no icon is left in its pressed picture: the pane was hidden while the button
-    // was held, or a popup opened meanwhile took the release.
-    void endCapture() {
-        if (!capture.active)
-            return;
-        const Capture held = capture;
-        capture.active = false;
-        qApp->removeEventFilter(this);
-        if (auto& handler = handlersOf(held.element).mouseUp)
-            handler(MouseEvent{held.pressedButton, 0, 0, 0});
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        enteringUnblocked = false;
+        RepaintBatch batch(&pane);
+        Handing handing(*this, event);
+        press.release(buttonCode(int(event->button())), event->buttons() != Qt::NoButton);
     }
 
     void hideEvent(QHideEvent* event) override {
         // Shown again, the strip comes under the pointer: that entry counts.
         enteringUnblocked = false;
-        endCapture();
+        press.lost();
         QWidget::hideEvent(event);
     }
 
@@ -453,7 +436,7 @@ struct PicturePane::Impl : QWidget {
     // popup would then go on routing to the press's element instead of what lies under the pointer.
     void leaveEvent(QEvent* event) override {
         enteringUnblocked = false;
-        endCapture();
+        press.lost();
         QWidget::leaveEvent(event);
     }
 
@@ -465,38 +448,11 @@ struct PicturePane::Impl : QWidget {
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (capture.active && QGuiApplication::mouseButtons() == Qt::NoButton)
-                        endCapture();
+                    if (press.capturing() && QGuiApplication::mouseButtons() == Qt::NoButton)
+                        press.lost();
                 },
                 Qt::QueuedConnection);
         return false;
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        enteringUnblocked = false;
-        RepaintBatch batch(&pane);
-        const int button = buttonCode(int(event->button()));
-        if (!capture.active) {
-            Element* target = hit(event);
-            if (auto& handler = handlersOf(target).mouseUp)
-                handler(eventFor(target, event, button));
-            return;
-        }
-        const Capture held = capture;
-        if (event->buttons() == Qt::NoButton) {
-            capture.active = false;
-            qApp->removeEventFilter(this);
-        }
-        if (auto& handler = handlersOf(held.element).mouseUp)
-            handler(eventFor(held.element, event, button));
-        // A click is the left button going up over what it went down on.
-        const bool click = !held.fromDoubleClick && held.pressedButton == Button::Left &&
-                           button == Button::Left && event->buttons() == Qt::NoButton &&
-                           rect().contains(pixelAt(event)) && hit(event) == held.element;
-        if (click) {
-            if (auto& handler = handlersOf(held.element).click)
-                handler();
-        }
     }
 };
 
@@ -505,10 +461,11 @@ PixelRect Image::bounds() const {
 }
 
 void Image::paint(ElementPainter& p) const {
-    const int index = picture_.index;
+    const Picture shown = picture();
+    const int index = shown.index;
     if (index == 0)
         return;
-    const QPixmap& picture = p.pane.pixmap(picture_);
+    const QPixmap& picture = p.pane.pixmap(shown);
     // A picture over one colour is copied as composed for that colour, not blended anew.
     const std::optional<QRgb> ground = p.state.format == QImage::Format_Invalid
                                            ? std::nullopt

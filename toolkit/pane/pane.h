@@ -99,6 +99,10 @@ class Element {
 
   private:
     friend class PicturePane;
+    friend class IconPress;
+    // Between a press it took and its release: an icon shows its pressed picture meanwhile.
+    virtual void showPressed(bool) {}
+
     PicturePane& pane_;
     std::string name_;
     bool visible_ = true;
@@ -121,23 +125,46 @@ class Box : public Element {
     Twips left_, top_;
 };
 
-// Shows one picture at its natural 16 x 16 size, transparent pixels letting the background through.
+// Shows one picture at its natural 16 x 16 size, transparent pixels letting the background through:
+// its own, or while pressed its pressed picture if it has one.
 class Image final : public Box {
   public:
     Image(PicturePane& pane, std::string name, Twips left, Twips top, Picture picture)
         : Box(pane, std::move(name), left, top), picture_(picture) {}
-    Picture picture() const { return picture_; }
-    void setPicture(Picture picture) { assign(picture_, picture); }
+    // The picture it shows now.
+    Picture picture() const {
+        return pressed_ && pressedPicture_.index ? pressedPicture_ : picture_;
+    }
+    void setPicture(Picture picture) {
+        changeShown([&] { picture_ = picture; });
+    }
+    // None (index 0): a press shows no picture of its own.
+    void setPressedPicture(Picture picture) {
+        changeShown([&] { pressedPicture_ = picture; });
+    }
 
     bool takesPointer() const override { return true; }
     PixelRect bounds() const override;
-    std::uint64_t look() const override { return static_cast<std::uint64_t>(picture_.index); }
+    std::uint64_t look() const override { return static_cast<std::uint64_t>(picture().index); }
     void paint(ElementPainter& painter) const override;
     Image* asIcon() override { return this; }
     const Image* asIcon() const override { return this; }
 
   private:
+    void showPressed(bool pressed) override {
+        changeShown([&] { pressed_ = pressed; });
+    }
+    // Only a change of the picture shown needs a repaint.
+    template <typename Change> void changeShown(Change change) {
+        const Picture before = picture();
+        change();
+        if (!(picture() == before))
+            changed(false);
+    }
+
     Picture picture_;
+    Picture pressedPicture_{0};
+    bool pressed_ = false;
 };
 
 class Line final : public Element {

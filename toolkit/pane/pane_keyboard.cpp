@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/pane/pane_keyboard.h"
 
+#include "toolkit/pane/icon_press.h"
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/platform/qt_bridge.h"
 
@@ -25,8 +26,8 @@ MouseEvent leftButtonAt(const Image& icon) {
 
 } // namespace
 
-PaneKeyboard::PaneKeyboard(PicturePane& pane, QWidget& widget)
-    : pane_(pane), widget_(widget),
+PaneKeyboard::PaneKeyboard(PicturePane& pane, QWidget& widget, IconPress& press)
+    : pane_(pane), widget_(widget), press_(press),
       shiftF10_(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), &widget)),
       menuKey_(new QShortcut(QKeySequence(Qt::Key_Menu), &widget)) {
     // Anywhere in the pane's window, so that the popup is in reach before the strip has the focus.
@@ -134,7 +135,7 @@ bool PaneKeyboard::keyPress(QKeyEvent* event) {
         break;
     }
     held_ = shown_;
-    fire(held_->events.mouseDown, leftButtonAt(*held_));
+    press_.keyDown(*held_, leftButtonAt(*held_));
     return true;
 }
 
@@ -157,9 +158,7 @@ void PaneKeyboard::endPress(bool click) {
         return;
     Image* icon = held_;
     held_ = nullptr;
-    fire(icon->events.mouseUp, leftButtonAt(*icon));
-    if (click)
-        fire(icon->events.click);
+    press_.keyUp(*icon, leftButtonAt(*icon), click);
 }
 
 void PaneKeyboard::move(int step, bool toEnd) {
@@ -238,12 +237,11 @@ void PaneKeyboard::focusOn(Image& icon) {
 
 void PaneKeyboard::pressLater(Image& icon) {
     // The timer dies with the widget, and the icons live as long as their pane's widget.
-    QTimer::singleShot(0, &widget_, [&icon] {
+    QTimer::singleShot(0, &widget_, [this, &icon] {
         if (!icon.visible())
             return;
-        fire(icon.events.mouseDown, leftButtonAt(icon));
-        fire(icon.events.mouseUp, leftButtonAt(icon));
-        fire(icon.events.click);
+        press_.keyDown(icon, leftButtonAt(icon));
+        press_.keyUp(icon, leftButtonAt(icon), true);
     });
 }
 

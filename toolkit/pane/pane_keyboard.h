@@ -11,12 +11,14 @@ class QWidget;
 
 namespace tk {
 
+class IconPress;
+
 // The pane as one tab stop with a roving focus over its visible icons. The focused icon shows
 // whatever its gotFocus handler shows; nothing shows until the keyboard is used on the pane, so a
 // user who only points never sees a focus frame.
 class PaneKeyboard {
   public:
-    PaneKeyboard(PicturePane& pane, QWidget& widget);
+    PaneKeyboard(PicturePane& pane, QWidget& widget, IconPress& press);
     PaneKeyboard(const PaneKeyboard&) = delete;
     PaneKeyboard& operator=(const PaneKeyboard&) = delete;
 
@@ -46,6 +48,7 @@ class PaneKeyboard {
 
     PicturePane& pane_;
     QWidget& widget_;
+    IconPress& press_;
     QShortcut* shiftF10_;
     QShortcut* menuKey_;
     Image* last_ = nullptr;  // the icon the focus was last on

@@ -67,6 +67,11 @@ class DocumentArea : public QMdiArea {
     DocumentArea() {
         viewport()->setMouseTracking(true);
         setContextMenuPolicy(Qt::PreventContextMenu);
+        // A document area filters every event of the whole application, to switch between its
+        // documents on Ctrl+Tab and to activate one as the application is. This one never holds
+        // a document, so every event, each pointer move over the strip among them, would pay for
+        // nothing.
+        QCoreApplication::instance()->removeEventFilter(this);
         follow();
     }
 
