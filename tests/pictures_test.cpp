@@ -160,7 +160,11 @@ void PicturesTest::redoIsTheMirroredUndo() {
     const QImage undo = picture(6);
     const QImage redo = picture(7);
     QVERIFY(undo != redo);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
+    QCOMPARE(redo, undo.flipped(Qt::Horizontal));
+#else
     QCOMPARE(redo, undo.mirrored(true, false));
+#endif
 }
 
 void PicturesTest::pressedPrinterIsGreyedWithoutOutlineOrLamp() {

@@ -3,6 +3,7 @@
 // program's store (Load reads every row, Unload writes the strip rows back and saves) in a child
 // process with a time limit, so that a crash or a hang fails the case instead of the suite.
 
+#include "report/locale.h"
 #include "settings/ini_file.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,17 +44,38 @@ QByteArray nestedVariant() {
 }
 
 // The file's key=value lines as "section/key=value", as the file spells them.
+// The file's lines as "section/line", comments and blank lines left out, each under the header
+// before it.
 QStringList fileKeys(const QByteArray& bytes) {
     QStringList keys;
     QString section;
-    for (const QString& line : QString::fromUtf8(bytes).split('\n')) {
-        if (line.startsWith('[') && line.endsWith(']')) {
-            section = line.mid(1, line.size() - 2);
-        } else if (!line.isEmpty()) {
+    static const QRegularExpression lineEnd("\r\n|\r|\n");
+    for (const QString& line : QString::fromUtf8(bytes).split(lineEnd)) {
+        if (line.startsWith('[')) {
+            section = line.mid(1, line.indexOf(']') - 1);
+        } else if (!line.isEmpty() && !line.startsWith(';')) {
             keys << section + '/' + line;
         }
     }
     return keys;
+}
+
+// How many of the program's strip keys QSettings finds in `bytes`. Only their sections are
+// read: QSettings' own reading of a deeply nested foreign value would not come back.
+int stripKeysRead(const QByteArray& bytes) {
+    QTemporaryDir dir;
+    QFile copy(dir.filePath("read.conf"));
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size()) {
+        return -1;
+    }
+    copy.close();
+    const QSettings reader(copy.fileName(), QSettings::IniFormat);
+    int found = 0;
+    for (const KeyRow& row : stripRows()) {
+        found += reader.contains(QString::fromUtf8(row.section.data(), row.section.size()) + '/' +
+                                 QString::fromUtf8(row.key.data(), row.key.size()));
+    }
+    return found;
 }
 
 QByteArray contents(const QString& path) {
@@ -99,11 +122,21 @@ struct Life {
     int exitCode = -1;
 };
 
-Life live(const QString& home, const QStringList& arguments) {
+// The locale variables a life runs under; the caller's own are never passed on.
+using LocaleVariables = QList<std::pair<QString, QString>>;
+
+Life live(const QString& home, const QStringList& arguments,
+          const LocaleVariables& locale = {{"LANG", "C.UTF-8"}}) {
     QProcess child;
     child.setProgram(QCoreApplication::applicationFilePath());
     child.setArguments(arguments);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : env.keys()) {
+        if (name == "LANG" || name == "LANGUAGE" || name.startsWith("LC_"))
+            env.remove(name);
+    }
+    for (const auto& [name, value] : locale)
+        env.insert(name, value);
     env.insert("XDG_CONFIG_HOME", home);
     child.setProcessEnvironment(env);
     child.start();
@@ -190,6 +223,8 @@ class SettingsFaultsTest : public QObject {
   private slots:
     void fileOrFault_data();
     void fileOrFault();
+    void anyLocale_data();
+    void anyLocale();
     void aSecondUsersAttack_data();
     void aSecondUsersAttack();
 };
@@ -500,8 +535,7 @@ void SettingsFaultsTest::fileOrFault() {
     for (const QString& entry : kept) {
         QVERIFY2(saved.contains(entry), qPrintable(entry + " not in\n" + saved.join('\n')));
     }
-    QCOMPARE(saved.filter(QRegularExpression("^(ImageToolbar|Shape.|Line.X.)/MainLeft")).size(),
-             22);
+    QCOMPARE(stripKeysRead(contents(path)), 22);
     if (rootSaves) {
         // The user's file and folder stay the user's, and the user's next run saves.
         struct stat st {};
@@ -541,7 +575,7 @@ void SettingsFaultsTest::aSecondUsersAttack_data() {
             << "dangling link" << runner << refused;
         QTest::newRow(qPrintable(who + "a damaged file, links at the names it could be kept as"))
             << "links at the aside names" << runner
-            << QStringList{"tessavine: %1: damaged at line 3 (not a key=value line); kept it as "
+            << QStringList{"tessavine: %1: damaged at line 4 (control character); kept it as "
                            "%1.corrupt-*, recovered 1 readable keys"};
         QTest::newRow(qPrintable(who + "a link to a private file with a damaged line"))
             << "link to a damaged private file" << runner << refused;
@@ -596,7 +630,8 @@ void SettingsFaultsTest::aSecondUsersAttack() {
         QCOMPARE(::chmod(folderName.constData(), 0770), 0);
     }
 
-    const QByteArray damaged = "[Shape1]\nMainLeft=990\n* * * * * root /bin/sh -c id\n";
+    const QByteArray damaged =
+        "[Shape1]\nMainLeft=990\n[Shape2]\nMainLeft=\x01* * * * * root /bin/sh -c id\n";
     const QByteArray privateFile = "[Other]\npassword=hunter2\ngarbled\n";
     const QByteArray soundFile = "; kept by hand\n[Section]\nkey=1\n";
     if (attack == "dangling link") {
@@ -661,7 +696,44 @@ void SettingsFaultsTest::aSecondUsersAttack() {
     QVERIFY(fileKeys(contents(path)).contains("Shape1/MainLeft=990"));
 }
 
+// In whatever locale a life runs, the store says only its own lines, and text other than ASCII
+// reaches the line and the file as the UTF-8 it was.
+void SettingsFaultsTest::anyLocale_data() {
+    QTest::addColumn<LocaleVariables>("locale");
+    QTest::newRow("LC_ALL=C") << LocaleVariables{{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}};
+    QTest::newRow("LANG=C") << LocaleVariables{{"LANG", "C"}};
+    QTest::newRow("LC_CTYPE=POSIX") << LocaleVariables{{"LC_CTYPE", "POSIX"}};
+    QTest::newRow("no locale variables") << LocaleVariables{};
+    QTest::newRow("a locale this machine lacks") << LocaleVariables{{"LANG", "xx_XX.ISO-8859-1"}};
+    QTest::newRow("LC_ALL=C.UTF-8") << LocaleVariables{{"LC_ALL", "C.UTF-8"}};
+}
+
+void SettingsFaultsTest::anyLocale() {
+    QFETCH(LocaleVariables, locale);
+    QTemporaryDir home;
+    const QString folder = home.path() + "/Tessavine";
+    const QString path = folder + "/Tessavine.conf";
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray file =
+        "[Config]\nFontName=Schrift \xC3\xBC \xE2\x82\xAC\nFontSize=gro\xC3\x9F\n";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(file), file.size());
+    }
+    const Life life = live(home.path(), {"--life"}, locale);
+    QVERIFY(life.finished);
+    QCOMPARE(life.exitCode, 0);
+    QCOMPARE(life.lines, QStringList{"tessavine: " + path +
+                                     QString::fromUtf8(": [Config] FontSize: unusable value "
+                                                       "\"gro\xC3\x9F\", using 8")});
+    const QByteArray saved = contents(path);
+    QVERIFY2(saved.contains("FontName=Schrift \xC3\xBC \xE2\x82\xAC\n"), saved.constData());
+}
+
 int main(int argc, char** argv) {
+    // As the program does, before the application object.
+    useUtf8Locale();
     QCoreApplication app(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--life") == 0) {
         return lifeChild(false);

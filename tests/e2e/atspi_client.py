@@ -57,6 +57,20 @@ def strip(app):
     sys.exit("no tool bar named Toolbar")
 
 
+# The roles the program's objects take, by the protocol's number rather than the library's name for
+# it, which changes between releases ("push button" became "button").
+ROLES = {
+    pyatspi.ROLE_TOOL_BAR: "tool bar",
+    pyatspi.ROLE_PUSH_BUTTON: "push button",
+    pyatspi.ROLE_LABEL: "label",
+}
+
+
+def role(node):
+    number = node.getRole()
+    return ROLES.get(number, f"role {int(number)}")
+
+
 def named(app, name):
     deadline = time.time() + PATIENCE
     while time.time() < deadline:
@@ -77,9 +91,9 @@ def main():
     app = program()
     if mode == "strip":
         bar = strip(app)
-        print(f"{bar.getRoleName()}|{bar.name}|{extents(bar)}")
+        print(f"{role(bar)}|{bar.name}|{extents(bar)}")
         for child in bar:
-            print(f"{child.getRoleName()}|{child.name}|{extents(child)}")
+            print(f"{role(child)}|{child.name}|{extents(child)}")
     elif mode == "toolbar":
         for bar in tool_bars(app):
             if bar.name != "Toolbar":
@@ -119,7 +133,7 @@ def main():
     elif mode == "focused":
         for node in walk(app):
             if node is not None and node.getState().contains(pyatspi.STATE_FOCUSED):
-                print(f"{node.getRoleName()}|{node.name}")
+                print(f"{role(node)}|{node.name}")
     elif mode in ("read", "characters", "set-text"):
         node = named(app, sys.argv[2])
         if mode == "set-text":

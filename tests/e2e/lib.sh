@@ -26,6 +26,13 @@ E2E_WIN=
 E2E_TMP=
 # The window manager: openbox unless the caller names another that the scenario supports.
 E2E_WM=${E2E_WM:-openbox}
+# One locale for the scenario and the tools it runs, whoever runs it. The program starts in the
+# locale E2E_PROGRAM_LOCALE names: this one unless the scenario sets another.
+for e2e_variable in $(compgen -e); do
+    if [[ $e2e_variable =~ ^(LC_[A-Z]+|LANGUAGE)$ ]]; then unset "$e2e_variable"; fi
+done
+export LANG=C.UTF-8
+E2E_PROGRAM_LOCALE=C.UTF-8
 
 # Design geometry in pixels: px(t) = lround(t / 15).
 E2E_STRIP_H=29
@@ -268,7 +275,8 @@ e2e_start_program() {
     local window
     E2E_OTHER_POPUPS=" $(e2e_popups | tr '\n' ' ') "
     E2E_OTHER_WINDOWS=$(e2e_visible_windows '.')
-    "$E2E_PROGRAM" >"$E2E_TMP/program-stdout.log" 2>"$E2E_TMP/program-stderr.log" &
+    LC_ALL=$E2E_PROGRAM_LOCALE "$E2E_PROGRAM" >"$E2E_TMP/program-stdout.log" \
+        2>"$E2E_TMP/program-stderr.log" &
     E2E_PID=$!
     if ! E2E_WIN=$(e2e_wait_new_window '^Tessavine$' 20); then
         {

@@ -37,10 +37,17 @@ end_all() {
 trap end_all EXIT
 
 # What the screen reader has spoken so far, one utterance a line. Keys it echoes (text ending in a
-# blank, such as "tab ") are left out: they are what the user typed, not what the program said.
+# blank, such as "tab ", or spoken right where its log presents a keyboard event) are left out:
+# they are what the user typed, not what the program said.
+# Readers word the same facts differently from release to release, so each utterance comes without
+# a closing full stop, with the role "button" as newer releases call it, "button", and the
+# window's name alone, as newer readers say it, with the role of frame that older ones add. Newer
+# readers also say a swatch's name and its state in one utterance: a wanted text is found within
+# an utterance, and several may be found in one.
 spoken() {
-    sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)' *{'established.*/\1/p" "$ORCA_LOG" 2>/dev/null |
-        grep -v ' $'
+    awk '/Presenting keyboard event/ { key = NR } / - SPEECH OUTPUT: / && (!key || NR - key > 3)' \
+        "$ORCA_LOG" 2>/dev/null | sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)' *{'established.*/\1/p" |
+        grep -v ' $' | sed 's/\.$//; s/ push button/ button/g; s/^Tessavine$/Tessavine frame/'
 }
 spoken_count() { spoken | wc -l; }
 
@@ -52,17 +59,18 @@ ORCA_PID=$!
 heard_since() { spoken | tail -n +"$(($1 + 1))"; }
 has_line() { heard_since "$1" | grep -qxF -- "$2"; }
 # shellcheck disable=SC2317 # run through e2e_wait
-on_or_gone() { has_line 0 "Screen reader on." || e2e_gone "$ORCA_PID"; }
+on_or_gone() { has_line 0 "Screen reader on" || e2e_gone "$ORCA_PID"; }
 e2e_wait 30 on_or_gone
-has_line 0 "Screen reader on." ||
+has_line 0 "Screen reader on" ||
     e2e_die "the screen reader did not start$(e2e_gone "$ORCA_PID" && printf '; it has exited: %s' \
         "$(head -c 400 "$E2E_TMP/orca-output.log" | tr '\n' ' ')")"
-e2e_wait "$E2E_PATIENCE" has_line 0 "Tessavine frame." ||
+e2e_wait "$E2E_PATIENCE" has_line 0 "Tessavine frame" ||
     e2e_die "the screen reader did not find the main window: $(spoken | tr '\n' '|')"
 # Having spoken the window, it takes the object with the focus as where it is, unspoken, and only
 # then starts on the events: a key before that moves the focus under it, and it says nothing of
-# the move. Its log names the start of its event loop.
-e2e_wait "$E2E_PATIENCE" grep -qF 'ORCA: Starting registry' "$ORCA_LOG" ||
+# the move. Its log names the start of its event loop, in the words of its release (Debian 12's,
+# then 13's).
+e2e_wait "$E2E_PATIENCE" grep -qE 'ORCA: Starting (registry|Atspi main event loop)' "$ORCA_LOG" ||
     e2e_die "the screen reader did not start on the events within $E2E_PATIENCE s"
 
 # Qt hands every key to the screen reader over the bus and waits for its answer before it acts on
@@ -106,10 +114,10 @@ type_key() {
 }
 
 # step WHAT KEYS -- LINE...: sends the keys (xdotool names, one string each), waits until every
-# LINE has been spoken since, in that order, and checks that nothing of the step was said twice.
-# A LINE "!TEXT" must not be spoken; "=TEXT" must be the last thing said so far, where the focus
-# has come to rest; "~WORDS" must be said as whole words within a line; "?" only asks for
-# something to be said at all.
+# LINE has been spoken since, in that order, each within an utterance, and checks that nothing of
+# the step was said twice. A LINE "!TEXT" must not be spoken within any; "=TEXT" must be within
+# the last thing said so far, where the focus has come to rest; "~WORDS" must be said as whole
+# words within a line; "?" only asks for something to be said at all.
 STEP=0
 step() {
     local what=$1 keys=() wanted=() key line before now heard
@@ -132,7 +140,7 @@ step() {
     for line in "${wanted[@]}"; do
         [[ $line == '!'* ]] || continue
         E2E_CHECKS=$((E2E_CHECKS + 1))
-        ! grep -qxF -- "${line#!}" <<<"$heard" || e2e_fail "step $STEP ($what): heard '${line#!}'"
+        ! grep -qF -- "${line#!}" <<<"$heard" || e2e_fail "step $STEP ($what): heard '${line#!}'"
     done
     E2E_CHECKS=$((E2E_CHECKS + 1))
     now=$(sort <<<"$heard" | uniq -d)
@@ -149,16 +157,16 @@ heard_in_order() {
             continue
         fi
         if [[ $line == '='* ]]; then
-            [[ $(tail -n 1 <<<"$heard") == "${line#=}" ]] || return 1
+            [[ $(tail -n 1 <<<"$heard") == *"${line#=}"* ]] || return 1
             continue
         fi
         if [[ $line == '~'* ]]; then
-            at=$(tail -n +"$((at + 1))" <<<"$heard" | grep -nwF -m1 -- "${line#\~}" | cut -d: -f1 |
-                awk -v from="$at" '{ print $1 + from }')
+            at=$(awk -v from="$at" 'NR >= from { print NR ":" $0 }' <<<"$heard" |
+                grep -wF -m1 -- "${line#\~}" | cut -d: -f1)
             [[ -n $at ]] || return 1
             continue
         fi
-        at=$(awk -v l="$line" -v from="$at" 'NR > from && $0 == l { print NR; exit }' <<<"$heard")
+        at=$(awk -v l="$line" -v from="$at" 'NR >= from && index($0, l) { print NR; exit }' <<<"$heard")
         [[ -n $at ]] || return 1
     done
 }
@@ -166,50 +174,50 @@ heard_in_order() {
 client_says() { [[ $(client "$1" "$2" 2>/dev/null) == *"$3"* ]]; }
 
 # The strip: one tab stop of named push buttons, Space clicking.
-step "Tab into the strip" Tab -- "Cut push button."
-step "Right" Right -- "Undo push button."
-step "Left" Left -- "Cut push button."
-step "Space on Cut" space -- "alert Tessavine." "Click Cut."
-step "the box closes" Return -- "=Cut push button."
+step "Tab into the strip" Tab -- "Cut button"
+step "Right" Right -- "Undo button"
+step "Left" Left -- "Cut button"
+step "Space on Cut" space -- "alert Tessavine" "Click Cut"
+step "the box closes" Return -- "=Cut button"
 
 # About by walking the menu bar: Alt selects its first title, Left wraps round to "About", Enter
 # chooses it; closed, the box gives the focus back to the icon, not to the menu bar.
 step "About by walking the menu bar" alt Left Return -- "~About" "~Tessavine"
-step "the About box closes" Return -- "=Cut push button."
-step "Right after About" Right -- "Undo push button."
-step "Left" Left -- "Cut push button."
+step "the About box closes" Return -- "=Cut button"
+step "Right after About" Right -- "Undo button"
+step "Left" Left -- "Cut button"
 
 # The popup from the keyboard starts on its first item; closed, the focus is back on the icon.
-step "Shift+F10" shift+F10 -- "Customize Toolbar."
-step "Down in the popup" Down -- "Remove Icon Toolbar."
-step "Escape" Escape -- "=Cut push button."
+step "Shift+F10" shift+F10 -- "Customize Toolbar"
+step "Down in the popup" Down -- "Remove Icon Toolbar"
+step "Escape" Escape -- "=Cut button"
 
 # Hidden, the strip gives up the focus and takes no keys; shown, it is a tab stop again.
-step "the View menu" alt+f Right -- "Hide Toolbar checked."
-step "Hide Toolbar" Return -- "Tessavine frame." "!Cut push button."
-step "Space, Tab, then the View menu again" space Tab alt+f Right -- "Show Toolbar." \
-    "!Cut push button." "!alert Tessavine." "!Click Cut."
-step "Show Toolbar" Return -- "Tessavine frame."
-step "Tab into the shown strip" Tab -- "Cut push button."
+step "the View menu" alt+f Right -- "Hide Toolbar checked"
+step "Hide Toolbar" Return -- "Tessavine frame" "!Cut button"
+step "Space, Tab, then the View menu again" space Tab alt+f Right -- "Show Toolbar" \
+    "!Cut button" "!alert Tessavine" "!Click Cut"
+step "Show Toolbar" Return -- "Tessavine frame"
+step "Tab into the shown strip" Tab -- "Cut button"
 
 # The customize dialog, from the popup's access key.
-step "Customize Toolbar" shift+F10 c -- "Form1 dialog." "Icon Open check box not checked."
+step "Customize Toolbar" shift+F10 c -- "Form1 dialog" "Icon Open check box not checked"
 step "Space on Icon Open" space -- "checked"
 step "Space again" space -- "not checked"
 # Return presses the focused OK, though it is not the dialog's default button.
-step "Tab to OK" Tab -- "OK push button."
-step "Return on OK" Return -- "=Cut push button."
+step "Tab to OK" Tab -- "OK button"
+step "Return on OK" Return -- "=Cut button"
 
 # The palette dialog: the sample's text answers a screen reader's word queries, swatches say
 # their place, colour and whether they are the chosen one.
-step "Palet Color" alt+p -- "Form2 dialog." "Sample text." "~Text1"
-step "End in the sample" End -- "!Cut push button."
+step "Palet Color" alt+p -- "Form2 dialog" "Sample text" "~Text1"
+step "End in the sample" End -- "!Cut button"
 step "Ctrl+Left in the sample" ctrl+Left -- "?"
-step "Tab to the swatches" Tab -- "Swatch 0, #FFFFFF." "not selected radio button"
-step "Right" Right -- "Swatch 1, #FFC0C0."
+step "Tab to the swatches" Tab -- "Swatch 0, #FFFFFF" "not selected radio button"
+step "Right" Right -- "Swatch 1, #FFC0C0"
 step "Space chooses it" space -- "selected"
-step "Down" Down -- "Swatch 9, #FF8080." "not selected radio button"
-step "to Hide Preview" Tab Tab Tab -- "Hide Preview push button."
+step "Down" Down -- "Swatch 9, #FF8080" "not selected radio button"
+step "to Hide Preview" Tab Tab Tab -- "Hide Preview button"
 e2e_key space
 E2E_CHECKS=$((E2E_CHECKS + 1))
 e2e_wait "$E2E_PATIENCE" client_says states "Hide Preview" "unavailable" ||
@@ -217,9 +225,9 @@ e2e_wait "$E2E_PATIENCE" client_says states "Hide Preview" "unavailable" ||
 E2E_CHECKS=$((E2E_CHECKS + 1))
 e2e_wait "$E2E_PATIENCE" client_says states "Preview" "not showing" ||
     e2e_fail "the preview outside the narrowed dialog still shows: $(client states Preview 2>&1)"
-step "away from Hide Preview and back" shift+Tab Tab -- "Hide Preview push button grayed."
-step "back to OK" shift+Tab -- "OK push button."
-step "Return on OK closes the palette" Return -- "=Cut push button."
+step "away from Hide Preview and back" shift+Tab Tab -- "Hide Preview button grayed"
+step "back to OK" shift+Tab -- "OK button"
+step "Return on OK closes the palette" Return -- "=Cut button"
 
 orca_stop
 e2e_close_main_and_expect_exit 0

@@ -7,6 +7,8 @@
 # for (SIGTERM) shows no box and says it in one line on stderr.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# In the C locale of a clean environment, where the program still says only its own lines.
+E2E_PROGRAM_LOCALE=C
 e2e_prepare "$@"
 
 dir=$XDG_CONFIG_HOME/Tessavine

@@ -121,7 +121,8 @@ e2e_frame() { e2e_wl_views | awk -v id="$1" '$1 == id { print $3, $4, $5, $6; ex
 
 e2e_start_program() {
     E2E_OTHER_WINDOWS=$(e2e_visible_windows '.')
-    "$E2E_PROGRAM" >"$E2E_TMP/program-stdout.log" 2>"$E2E_TMP/program-stderr.log" &
+    LC_ALL=$E2E_PROGRAM_LOCALE "$E2E_PROGRAM" >"$E2E_TMP/program-stdout.log" \
+        2>"$E2E_TMP/program-stderr.log" &
     E2E_PID=$!
     E2E_WIN=$(e2e_wait_new_window '^Tessavine$' 20) ||
         e2e_die "weston shows no window titled exactly 'Tessavine' within 20 s$(e2e_program_said)"

@@ -146,7 +146,7 @@ inline QString runCase(const Choose& choose, const QString& dir) {
         QString out;
         for (const QChar c : v.toStringList().join(QStringLiteral("\u2016")).left(80))
             out += c.unicode() < 0x20 || c.unicode() > 0x7e
-                       ? QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'))
+                       ? QString("\\u%1").arg(uint(c.unicode()), 4, 16, QChar('0'))
                        : QString(c);
         return (v.typeId() == QMetaType::QStringList ? "list " : "") + out;
     };
@@ -162,9 +162,9 @@ inline QString runCase(const Choose& choose, const QString& dir) {
         if (!expected.contains(it.key()))
             what += "gained " + it.key() + "; ";
     QFile theirsFile(theirs), oursFile(ours);
-    theirsFile.open(QIODevice::ReadOnly);
-    oursFile.open(QIODevice::ReadOnly);
     const auto lines = [](QFile& file) {
+        if (!file.open(QIODevice::ReadOnly))
+            return "(unreadable: " + file.errorString() + ")\n";
         QString out;
         for (const QByteArray& line : file.readAll().split('\n'))
             out += QString::fromUtf8(line.left(100)) + '\n';

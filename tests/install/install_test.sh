@@ -56,8 +56,11 @@ gzip -dc "$prefix/share/man/man1/tessavine.1.gz" >"$manual" || fail "the manual 
 head -n 1 "$manual" | grep -q '^\.\\"' || fail "the manual page is not roff: $(head -c 200 "$manual")"
 options=$(env -i "$prefix/bin/tessavine" --help | grep -oE -- '(^| )--?[a-z]+' | tr -d ' ' | sort -u)
 [[ -n $options ]] || fail "tessavine --help lists no options"
-for topic in $options 'Tessavine/Tessavine.\&conf' SIGTERM SIGINT SIGHUP 'EXIT STATUS'; do
-    grep -qF -- "$topic" "$manual" || fail "the manual page does not mention $topic"
+# Read as text: roff's minus signs and zero-width breaks, which each writer places as it likes, as
+# the characters they show.
+text=$(sed 's/\\-/-/g; s/\\&//g' "$manual")
+for topic in $options Tessavine/Tessavine.conf SIGTERM SIGINT SIGHUP 'EXIT STATUS'; do
+    grep -qF -- "$topic" <<<"$text" || fail "the manual page does not mention $topic"
 done
 
 xml() { sed -n "s|.*<$1[^>]*>\(.*\)</$1>.*|\1|p" "$metainfo" | head -n 1; }
@@ -75,8 +78,10 @@ for size in 16 32 48 256; do
     png=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
     check "size of the $size px icon" "${size}x${size}" "$(identify -format '%wx%h' "$png")"
     rsvg-convert --width "$size" --height "$size" "$source/desktop/icon.svg" --output "$tmp/render.png"
+    # The count of differing pixels comes first; newer versions add it normalised in brackets.
     differing=$(compare -metric AE "$png" "$tmp/render.png" null: 2>&1)
-    check "pixels of the $size px icon that differ from icon.svg (run scripts/icons)" 0 "$differing"
+    check "pixels of the $size px icon that differ from icon.svg (run scripts/icons)" 0 \
+        "${differing%% *}"
 done
 cmp -s "$source/desktop/icon.svg" "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ||
     fail "the scalable icon is not desktop/icon.svg"

@@ -23,8 +23,17 @@ check "Package" tessavine "$(field Package)"
 check "Version" "$version" "$(field Version)"
 check "Recommends" qt6-wayland "$(field Recommends)"
 depends=$(field Depends)
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-    [[ ", $depends," == *", $library "* ]] || fail "Depends has no $library: $depends"
+# The packages that hold the libraries the program loads, as this release names them (Debian 13
+# renamed several for the 64-bit time ABI).
+for soname in libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+    path=$(ldd "$build/tessavine" | awk -v s="$soname" '$1 == s { print $3 }')
+    [[ -n $path ]] || { fail "the program does not load $soname"; continue; }
+    library=
+    for candidate in "$path" "$(readlink -f "$path")" "/usr$path"; do
+        library=$(dpkg-query -S "$candidate" 2>/dev/null | sed -n '1s/[:,].*//p') && [[ -n $library ]] && break
+    done
+    [[ -n $library ]] || { fail "no package holds $path"; continue; }
+    [[ ", $depends," == *", $library "* ]] || fail "Depends has no $library (for $soname): $depends"
 done
 # What only the tests use must not reach a user's machine.
 [[ $depends != *libqt6test* && $depends != *benchmark* ]] || fail "Depends has test libraries: $depends"

@@ -6,6 +6,7 @@
 #include "toolkit/platform/termination_signals.h"
 #include "toolkit/platform/window_system.h"
 
+#include "report/locale.h"
 #include "report/report.h"
 
 #include <QApplication>
@@ -26,7 +27,8 @@ Session* running = nullptr;
 }
 
 struct Session::Impl {
-    Impl(Session& session, int& argc, char** argv) : session(session), app(argc, argv) {
+    Impl(Session& session, int& argc, char** argv)
+        : session(session), utf8((useUtf8Locale(), true)), app(argc, argv) {
         QApplication::setApplicationName(QString::fromLatin1(ProgramTitle));
         QApplication::setOrganizationName(QString::fromLatin1(ProgramTitle));
         QApplication::setApplicationVersion(
@@ -39,6 +41,8 @@ struct Session::Impl {
 #endif
     }
     Session& session;
+    // Before the application object, which reads the locale.
+    bool utf8;
     QApplication app;
     SessionWindow* main = nullptr;
     std::unique_ptr<TerminationSignals> terminationSignals;
