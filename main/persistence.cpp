@@ -2,6 +2,7 @@
 #include "main/coordinates.h"
 #include "main/mdi_form1.h"
 #include "main/stored_positions.h"
+#include "report/report.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
 #include "settings/stored_values.h"

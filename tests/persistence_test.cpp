@@ -219,6 +219,37 @@ class PersistenceTest : public QObject {
         QCOMPARE(stored["Other"]["kept"], QString("yes"));
     }
 
+    // A hand-kept file holding every position comes back byte for byte after a start and a close
+    // that move nothing: comments, blank lines, order, CR-LF, other programs' keys and lines the
+    // reader does not take as keys.
+    void handKeptFileComesBackWhole() {
+        IsolatedConfig config;
+        QByteArray file = "\xEF\xBB\xBF; my toolbar\r\n# kept by hand\r\n\r\n[Other] notes\r\n"
+                          "url=http://h/p?q=1;r=2\r\nk=  lead\r\nspaced = a b\r\n"
+                          "caf\xe9=latin-1\r\nno equals here\r\n\r\n";
+        QByteArray section;
+        for (const auto& row : DesignTexts) {
+            if (section != row[0]) {
+                section = row[0];
+                file += "\r\n[" + section + "]  ; " + section + "\r\n";
+            }
+            file += QByteArray("  ") + row[1] + " = " + row[2] + "   ; design\r\n";
+        }
+        file += "[]\r\nlast=x\\\r\n";
+        writeFile(config.settingsFile(), file);
+        {
+            Run run;
+            QCOMPARE(run.form->Image4.left(), 130.0f);
+            run.close();
+        }
+        QFile saved(config.settingsFile());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), file);
+        QVERIFY(QDir(QFileInfo(config.settingsFile()).path())
+                    .entryList({"*.corrupt-*"}, QDir::Files)
+                    .isEmpty());
+    }
+
     // When the file cannot be saved the window still closes.
     void failedSaveStillCloses() {
         IsolatedConfig config;

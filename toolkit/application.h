@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The toolkit's front door: the one application object, which puts the rooms together. No room
-// includes this header; the program and its tests do.
+// The toolkit's front door: the one application object, which puts the rooms together. No room of
+// the toolkit includes this header; the program's rooms (main, app) and its tests do.
 
 #include "toolkit/platform/identity.h"
 #include "toolkit/platform/modal.h"
