@@ -2,6 +2,7 @@
 #include "main/coordinates.h"
 #include "main/mdi_form1.h"
 #include "main/stored_positions.h"
+#include "report/report.h"
 #include "settings/key_table.h"
 #include "settings/settings_store.h"
 #include "settings/stored_values.h"
@@ -24,6 +25,12 @@ void MDIForm1::MDIForm1_Load() {
         const ElementProperty& coordinate = StoredProperties[i];
         coordinate.set(strip_, readPosition(store, stripRows()[i], coordinate.get(strip_)));
     }
+    // Visibility is not kept, but a strip that comes back closed up has cut off it as much as the
+    // strip the user closed it up in: shown at -210, cut would lie left of the strip's edge, out
+    // of sight, and yet take the keyboard's Home, a screen reader's list and the pointer at the
+    // edge.
+    if (IsFirstIconRemoved())
+        Image4.setVisible(false);
 }
 
 void MDIForm1::MDIForm1_Unload() {
@@ -79,7 +86,7 @@ std::string notSavedText(const std::vector<std::shared_ptr<SettingsStore>>& unsa
 
 // The user who closes the window is told that the positions were not kept, and may put the cause
 // right and try again; the session's closes have no one to ask, and the store's line on stderr
-// says it. The window closes either way.
+// says it, and the program's status. The window closes either way.
 void MDIForm1::offerToSaveAgain() {
     while (!unsaved_.empty() && window.closingByUser()) {
         const std::size_t choice =
@@ -90,5 +97,7 @@ void MDIForm1::offerToSaveAgain() {
         std::erase_if(unsaved_,
                       [](const std::shared_ptr<SettingsStore>& store) { return store->save(); });
     }
+    if (!unsaved_.empty() && !window.closingByUser())
+        window.closeUnsaved();
     unsaved_.clear();
 }

@@ -86,6 +86,42 @@ std::optional<std::string> configHome(std::string& noFile) {
     return (home == "/" ? std::string() : home) + "/.config";
 }
 
+// The program's own keys: only their lines can make a file damaged.
+const IniFile::Names& ownKeys() {
+    static const IniFile::Names names = [] {
+        IniFile::Names own;
+        for (const KeyRow& row : kKeyTable) {
+            own.insert({toUtf16(row.section), toUtf16(row.key)});
+        }
+        return own;
+    }();
+    return names;
+}
+
+std::string designText(const KeyRow& row) {
+    switch (row.form) {
+    case TextForm::Position:
+        return positionText(row.design.position);
+    case TextForm::Colour:
+        return colourText(row.design.colour);
+    case TextForm::FontSize:
+    case TextForm::FontBold:
+        return fontNumberText(row.design.number);
+    case TextForm::FontName:
+        break;
+    }
+    return std::string(row.design.text);
+}
+
+// An own key whose line cannot be read gets its default, written over that line.
+void restoreDefaults(IniFile& file) {
+    for (const KeyRow& row : kKeyTable) {
+        if (file.unreadable(row.section, row.key)) {
+            file.set(row.section, row.key, designText(row));
+        }
+    }
+}
+
 // The same file, unchanged since it was looked at.
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
@@ -157,6 +193,7 @@ class SettingsStore::Backend {
     bool writtenSinceTry_ = false;           // written or recovered since the last save was tried
     std::optional<struct stat> damagedFile_; // a damaged file moved aside, for its mode and owner
     std::optional<struct stat> copiedAside_; // a damaged file behind a link, a copy kept aside
+    std::string damageSaid_;                 // the last line said about a damaged file
     std::string noFile_;
 };
 
@@ -178,16 +215,13 @@ SettingsStore::Backend::Disk SettingsStore::Backend::readDisk() {
     if (read.bytes.size() > IniFile::kMaxBytes) {
         // Too large to hold: only this program's own keys are taken from it, wherever they are.
         read.bytes = std::string();
-        IniFile::Names own;
-        for (const KeyRow& row : kKeyTable) {
-            own.insert({toUtf16(row.section), toUtf16(row.key)});
-        }
+        const IniFile::Names& own = ownKeys();
         if (!readSettingsFileInParts(
                 path, [&](const ByteSource& next) { disk.file = IniFile::recover(next, own); })) {
             disk.file = IniFile::recover([](char*, std::size_t) { return std::size_t(0); }, own);
         }
     } else {
-        disk.file = IniFile::parse(read.bytes);
+        disk.file = IniFile::parse(read.bytes, ownKeys());
     }
     const auto& damage = disk.file.damage();
     if (!damage) {
@@ -198,7 +232,7 @@ SettingsStore::Backend::Disk SettingsStore::Backend::readDisk() {
     if (copiedAside_ && sameFile(*copiedAside_, read.file)) {
         return disk;
     }
-    const KeptAside aside = keepAside(path, read.file);
+    const KeptAside aside = keepAside(path, read.file, IniFile::kMaxScan);
     if (aside.outcome == KeptAside::Outcome::Gone) {
         return Disk{}; // another instance moved it aside first, and saves what it recovered
     }
@@ -234,10 +268,12 @@ void SettingsStore::Backend::load() {
     Disk disk = readDisk();
     if (disk.damaged) {
         reportLine(disk.damageLine);
+        damageSaid_ = disk.damageLine;
         if (!disk.unusable) {
             // Saved at once, even with nothing recovered: the file made in the damaged one's
             // place (or behind its link) takes over from it.
             recovered_ = disk.file;
+            restoreDefaults(recovered_);
             dirty_ = true;
             writtenSinceTry_ = true;
         }
@@ -294,22 +330,25 @@ bool SettingsStore::Backend::save() {
         return failed(*why);
     }
     Disk disk = readDisk();
-    if (disk.damaged) {
+    // A damaged file left where it was is said once; the failed save says the rest.
+    if (disk.damaged && disk.damageLine != damageSaid_) {
         reportLine(disk.damageLine);
+        damageSaid_ = disk.damageLine;
     }
     if (disk.unusable) {
         return failed(*disk.unusable + "; the file was left as it is");
     }
     // Newest wins: what this store wrote, over what the file holds now (another instance may have
-    // saved since we read it), over what a damaged file held. Made of the file just read, not a
-    // copy of it, and taking the place of the one read before, so that a large file is held
-    // twice at most; reads see the same keys either way.
+    // saved since we read it), over what a damaged file held. Made of the file just read, each
+    // line as it stands but those of the keys written, and taking the place of the one read
+    // before, so that a large file is held twice at most; reads see the same keys either way.
     IniFile result = std::move(disk.file);
-    result.merge(changes_);
+    // A damaged file still in place (a link to it stays) has its own keys' lines mended too.
+    restoreDefaults(result);
     result.mergeUnder(recovered_);
-    file_ = IniFile();
-    const std::string text = result.text();
+    result.merge(changes_);
     file_ = std::move(result);
+    const std::string& text = file_.text();
     // Never a file that the next start would refuse.
     if (text.size() > IniFile::kMaxBytes) {
         return failed("the settings would come to " + std::to_string(text.size()) +
@@ -329,14 +368,14 @@ bool SettingsStore::Backend::save() {
 // taken: the file, whole as a rename leaves it, is already what this save would make of it, as if
 // the save had been made at the moment it was read. Gives the file as read, or nothing.
 std::optional<IniFile> SettingsStore::Backend::alreadyOnDisk() const {
-    if (recovered_.keyCount() > 0) {
+    if (!recovered_.text().empty()) {
         return std::nullopt;
     }
     const FileRead read = readSettingsFile(path, IniFile::kMaxBytes);
     if (read.status != FileRead::Status::Read) {
         return std::nullopt;
     }
-    IniFile disk = IniFile::parse(read.bytes);
+    IniFile disk = IniFile::parse(read.bytes, ownKeys());
     if (disk.damage()) {
         return std::nullopt;
     }

@@ -134,8 +134,7 @@ class LayoutsTest : public QObject {
         ShownForm s;
         MDIForm1& f = *s.form;
         f.ApplyIconRemovedLayout();
-        f.Image4.setVisible(true); // visibility is not kept between runs
-        QVERIFY(f.mnuOpenIcon.checked());
+        QVERIFY(f.mnuOpenIcon.checked()); // the check mark is not kept between runs
         f.ToggleFirstIcon();
         QVERIFY(f.mnuOpenIcon.checked());
         QCOMPARE(mismatches(f, false), QStringList());

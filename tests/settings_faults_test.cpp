@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,17 +44,38 @@ QByteArray nestedVariant() {
 }
 
 // The file's key=value lines as "section/key=value", as the file spells them.
+// The file's lines as "section/line", comments and blank lines left out, each under the header
+// before it.
 QStringList fileKeys(const QByteArray& bytes) {
     QStringList keys;
     QString section;
-    for (const QString& line : QString::fromUtf8(bytes).split('\n')) {
-        if (line.startsWith('[') && line.endsWith(']')) {
-            section = line.mid(1, line.size() - 2);
-        } else if (!line.isEmpty()) {
+    static const QRegularExpression lineEnd("\r\n|\r|\n");
+    for (const QString& line : QString::fromUtf8(bytes).split(lineEnd)) {
+        if (line.startsWith('[')) {
+            section = line.mid(1, line.indexOf(']') - 1);
+        } else if (!line.isEmpty() && !line.startsWith(';')) {
             keys << section + '/' + line;
         }
     }
     return keys;
+}
+
+// How many of the program's strip keys QSettings finds in `bytes`. Only their sections are
+// read: QSettings' own reading of a deeply nested foreign value would not come back.
+int stripKeysRead(const QByteArray& bytes) {
+    QTemporaryDir dir;
+    QFile copy(dir.filePath("read.conf"));
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size()) {
+        return -1;
+    }
+    copy.close();
+    const QSettings reader(copy.fileName(), QSettings::IniFormat);
+    int found = 0;
+    for (const KeyRow& row : stripRows()) {
+        found += reader.contains(QString::fromUtf8(row.section.data(), row.section.size()) + '/' +
+                                 QString::fromUtf8(row.key.data(), row.key.size()));
+    }
+    return found;
 }
 
 QByteArray contents(const QString& path) {
@@ -104,7 +126,8 @@ struct Life {
 using LocaleVariables = QList<std::pair<QString, QString>>;
 
 Life live(const QString& home, const QStringList& arguments,
-          const LocaleVariables& locale = {{"LANG", "C.UTF-8"}}) {
+          const LocaleVariables& locale = {{"LANG", "C.UTF-8"}},
+          const QProcessEnvironment& extra = {}) {
     QProcess child;
     child.setProgram(QCoreApplication::applicationFilePath());
     child.setArguments(arguments);
@@ -115,6 +138,7 @@ Life live(const QString& home, const QStringList& arguments,
     }
     for (const auto& [name, value] : locale)
         env.insert(name, value);
+    env.insert(extra);
     env.insert("XDG_CONFIG_HOME", home);
     child.setProcessEnvironment(env);
     child.start();
@@ -513,8 +537,7 @@ void SettingsFaultsTest::fileOrFault() {
     for (const QString& entry : kept) {
         QVERIFY2(saved.contains(entry), qPrintable(entry + " not in\n" + saved.join('\n')));
     }
-    QCOMPARE(saved.filter(QRegularExpression("^(ImageToolbar|Shape.|Line.X.)/MainLeft")).size(),
-             22);
+    QCOMPARE(stripKeysRead(contents(path)), 22);
     if (rootSaves) {
         // The user's file and folder stay the user's, and the user's next run saves.
         struct stat st {};
@@ -554,7 +577,7 @@ void SettingsFaultsTest::aSecondUsersAttack_data() {
             << "dangling link" << runner << refused;
         QTest::newRow(qPrintable(who + "a damaged file, links at the names it could be kept as"))
             << "links at the aside names" << runner
-            << QStringList{"tessavine: %1: damaged at line 3 (not a key=value line); kept it as "
+            << QStringList{"tessavine: %1: damaged at line 4 (control character); kept it as "
                            "%1.corrupt-*, recovered 1 readable keys"};
         QTest::newRow(qPrintable(who + "a link to a private file with a damaged line"))
             << "link to a damaged private file" << runner << refused;
@@ -563,6 +586,9 @@ void SettingsFaultsTest::aSecondUsersAttack_data() {
     }
     const QString folderRefused =
         "%F is a symbolic link that belongs to nobody, and is not followed";
+    QTest::newRow("root: the folder it makes swapped for a link to a private file")
+        << "folder swapped as it is made" << 0u
+        << QStringList{"tessavine: %1: cannot save settings: cannot open %F: Not a directory"};
     QTest::newRow("root: a link at the folder's name, into a private folder")
         << "link at the folder" << 0u
         << QStringList{"tessavine: %1: cannot read settings (" + folderRefused +
@@ -593,7 +619,7 @@ void SettingsFaultsTest::aSecondUsersAttack() {
     const QByteArray folderName = QFile::encodeName(folder);
     QCOMPARE(::chown(QFile::encodeName(secret).constData(), owner, owner), 0);
     QCOMPARE(::chmod(QFile::encodeName(secret).constData(), 0700), 0);
-    if (attack != "link at the folder") {
+    if (attack != "link at the folder" && attack != "folder swapped as it is made") {
         QVERIFY(QDir().mkpath(folder));
     }
     if (runner == 0) {
@@ -609,7 +635,8 @@ void SettingsFaultsTest::aSecondUsersAttack() {
         QCOMPARE(::chmod(folderName.constData(), 0770), 0);
     }
 
-    const QByteArray damaged = "[Shape1]\nMainLeft=990\n* * * * * root /bin/sh -c id\n";
+    const QByteArray damaged =
+        "[Shape1]\nMainLeft=990\n[Shape2]\nMainLeft=\x01* * * * * root /bin/sh -c id\n";
     const QByteArray privateFile = "[Other]\npassword=hunter2\ngarbled\n";
     const QByteArray soundFile = "; kept by hand\n[Section]\nkey=1\n";
     if (attack == "dangling link") {
@@ -634,10 +661,19 @@ void SettingsFaultsTest::aSecondUsersAttack() {
     } else if (attack == "link at the folder") {
         QVERIFY(plant(secret, folder));
     }
+    QProcessEnvironment swap;
+    if (attack == "folder swapped as it is made") {
+        QVERIFY(putFile(secret + "/private.conf", privateFile, owner, 0600));
+        swap.insert("LD_PRELOAD", TESSAVINE_FOLDER_SWAP_SHIM);
+        swap.insert("TESSAVINE_SWAP_TARGET", secret + "/private.conf");
+        swap.insert("TESSAVINE_SWAP_OWNER", QString::number(kAttacker));
+    }
     const QStringList before = snapshot(secret);
 
-    const Life life = live(home, runner == 0 ? QStringList{"--life"}
-                                             : QStringList{"--life-as", QString::number(runner)});
+    const Life life = live(home,
+                           runner == 0 ? QStringList{"--life"}
+                                       : QStringList{"--life-as", QString::number(runner)},
+                           {{"LANG", "C.UTF-8"}}, swap);
     QVERIFY2(life.finished, "the store did not finish within 15 s");
     QCOMPARE(life.exitCode, 0);
     QVERIFY2(life.lines.size() == lines.size(), qPrintable(life.lines.join('\n')));
@@ -649,7 +685,7 @@ void SettingsFaultsTest::aSecondUsersAttack() {
 
     // Nothing of the runner's was made, changed, read or given away.
     QCOMPARE(snapshot(secret), before);
-    if (attack == "link at the folder") {
+    if (attack == "link at the folder" || attack == "folder swapped as it is made") {
         QVERIFY(QFileInfo(folder).isSymLink());
         return;
     }

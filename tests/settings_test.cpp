@@ -217,6 +217,7 @@ class SettingsTest : public QObject {
     void ownLinksAreFollowed_data();
     void ownLinksAreFollowed();
     void damagedFileBehindOwnLinkIsCopiedAside();
+    void hugeFileBehindOwnLinkStaysAsItIs();
     void immutableFileIsSaidToBeOne();
     void soundFileIsLeftAlone_data();
     void soundFileIsLeftAlone();
@@ -230,6 +231,8 @@ class SettingsTest : public QObject {
     void saveOfWhatTheFileHoldsWritesNothing();
     void foreignSpellingsSurviveSave_data();
     void foreignSpellingsSurviveSave();
+    void keysAreAddedWhereTheyBelong_data();
+    void keysAreAddedWhereTheyBelong();
     void saveFailsWhenFolderIsAFile();
     void saveFailsWhenWriteIsRefused_data();
     void saveFailsWhenWriteIsRefused();
@@ -803,31 +806,40 @@ void SettingsTest::damagedFileIsKeptAside_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("badLine");
     QTest::addColumn<QStringList>("kept"); // "section/key=value" still read
-    QTest::addColumn<QStringList>("lost"); // keys on damaged lines or in damaged sections
+    QTest::addColumn<QStringList>("lost"); // own keys on damaged lines, and what those lines hold
+    QTest::addColumn<QByteArray>("fresh"); // the file saved afresh, Config/FontName written
     const QByteArray good = "[ImageToolbar]\nMainLeft1=1801\n";
+    const QByteArray serif = "\n[Config]\nFontName=Serif\n";
     QTest::newRow("not UTF-8")
         << good + "MainLeft2=\xff\xfe\nMainLeft3=2521\n[Shape5]\nMainLeft3=961\n"
         << 3
         << QStringList{"ImageToolbar/MainLeft1=1801", "ImageToolbar/MainLeft3=2521",
                        "Shape5/MainLeft3=961"}
-        << QStringList{"ImageToolbar/MainLeft2"};
-    QTest::newRow("NUL bytes") << good + bytes("MainLeft2=12\0\0\0\n[Color]\n1=255\n") << 3
+        << QStringList{"ImageToolbar/MainLeft2"}
+        << good + "MainLeft2=2160\nMainLeft3=2521\n[Shape5]\nMainLeft3=961\n" + serif;
+    QTest::newRow("NUL bytes") << good + bytes("MainLeft2=12\0\0\0 ; note\n[Color]\n1=255\n") << 3
                                << QStringList{"ImageToolbar/MainLeft1=1801", "Color/1=255"}
-                               << QStringList{"ImageToolbar/MainLeft2"};
-    QTest::newRow("truncated line")
-        << good + "[Shape5]\nMainLeft3=961\nMainLe" << 5
+                               << QStringList{"ImageToolbar/MainLeft2"}
+                               << good + "MainLeft2=2160 ; note\n[Color]\n1=255\n" + serif;
+    QTest::newRow("control character, other lines odd")
+        << "# mine\n" + good + "MainLeft3=\x01\n[Other] junk\nx=a;b\n\xe9t\xe9=1\n"
+        << 4 << QStringList{"ImageToolbar/MainLeft1=1801", "Other/x=a"}
+        << QStringList{"ImageToolbar/MainLeft3"}
+        << "# mine\n" + good + "MainLeft3=2520\n[Other] junk\nx=a;b\n\xe9t\xe9=1\n" + serif;
+    QTest::newRow("truncated in a quote")
+        << good + "[Shape5]\nMainLeft3=961\nMainLeft4=\"96" << 5
         << QStringList{"ImageToolbar/MainLeft1=1801", "Shape5/MainLeft3=961"}
-        << QStringList{"Shape5/MainLe"};
-    QTest::newRow("broken section header")
-        << good + "[Shape5\nMainLeft3=961\n[Color]\n1=255\n"
-        << 3 << QStringList{"ImageToolbar/MainLeft1=1801", "Color/1=255"}
-        << QStringList{"Shape5/MainLeft3", "ImageToolbar/MainLeft3"};
+        << QStringList{"Shape5/MainLeft4"}
+        << good + "[Shape5]\nMainLeft3=961\nMainLeft4=1410\n" + serif;
+    // The reader runs the quoted value on to the end, so FontSize is no key of its own.
     QTest::newRow("unterminated quote")
-        << QByteArray("[Config]\nFontName=\"Tah\nFontSize=10\n") << 2
-        << QStringList{"Config/FontSize=10"} << QStringList{"Config/FontName"};
+        << QByteArray("[Config]\nFontName=\"Tah\nFontSize=10\n") << 2 << QStringList{}
+        << QStringList{"Config/FontName", "Config/FontSize"}
+        << QByteArray("[Config]\nFontName=Serif\n");
     QTest::newRow("line ends in a backslash")
-        << QByteArray("[Other]\nlong=abc\\\ndef\n[Shape1]\nMainLeft=5\n") << 2
-        << QStringList{"Shape1/MainLeft=5"} << QStringList{"Other/long", "Other/def"};
+        << QByteArray("[Shape1]\nMainLeft=abc\\\n5\n[Shape2]\nMainLeft=2881\n") << 2
+        << QStringList{"Shape2/MainLeft=2881"} << QStringList{"Shape1/MainLeft", "Shape1/5"}
+        << "[Shape1]\nMainLeft=1320\n[Shape2]\nMainLeft=2881\n" + serif;
     // Past the size limit: this program's own keys are recovered wherever they stand, and the
     // byte order mark does not make a file that was cut short look whole.
     const QByteArray fillerLine = "; " + QByteArray(59997, 'x') + "\n";
@@ -840,10 +852,9 @@ void SettingsTest::damagedFileIsKeptAside_data() {
                    "[Shape5]\nMainLeft3=961\nForeign=2\n"
             << 5 + int((qsizetype(IniFile::kMaxBytes) - before) / fillerLine.size())
             << QStringList{"ImageToolbar/MainLeft1=1801", "Shape5/MainLeft3=961"}
-            << QStringList{"Other/x", "Shape5/Foreign"};
+            << QStringList{"Other/x", "Shape5/Foreign"}
+            << good + "\n[Shape5]\nMainLeft3=961\n" + serif;
     }
-    QTest::newRow("garbage") << bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR") << 1 << QStringList{}
-                             << QStringList{"ImageToolbar/MainLeft1"};
 }
 
 void SettingsTest::damagedFileIsKeptAside() {
@@ -851,6 +862,7 @@ void SettingsTest::damagedFileIsKeptAside() {
     QFETCH(int, badLine);
     QFETCH(QStringList, kept);
     QFETCH(QStringList, lost);
+    QFETCH(QByteArray, fresh);
     ConfigHome home;
     home.put(file);
 
@@ -884,13 +896,9 @@ void SettingsTest::damagedFileIsKeptAside() {
         }
         writeFontName(store, keyRow(27), "Serif");
     }
-    // The fresh file holds what could be read plus what was written since.
-    const auto raw = rawValues(contents(home.file()));
-    for (const QString& entry : kept) {
-        QCOMPARE(raw.value(entry.section('=', 0, 0)), entry.section('=', 1));
-    }
-    QCOMPARE(raw.value("Config/FontName"), "Serif");
-    QCOMPARE(raw.size(), kept.size() + 1);
+    // The fresh file holds every line as it stood, but the damaged ones of the program's own
+    // keys, which hold their defaults, and what was written since.
+    QCOMPARE(contents(home.file()), fresh);
 
     // The fresh file is sound: opening it again moves nothing aside.
     SettingsStore again;
@@ -899,8 +907,8 @@ void SettingsTest::damagedFileIsKeptAside() {
 
 void SettingsTest::secondDamageInSameSecondGetsItsOwnName() {
     ConfigHome home;
-    const QByteArray first = "[Shape1]\nMainLeft=1\ngarbled one\n";
-    const QByteArray second = "[Shape1]\nMainLeft=2\ngarbled two\n";
+    const QByteArray first = "[Shape1]\nMainLeft=1\n[Shape2]\nMainLeft=\xff one\n";
+    const QByteArray second = "[Shape1]\nMainLeft=2\n[Shape2]\nMainLeft=\xff two\n";
     StderrCapture err;
     home.put(first);
     SettingsStore().find("Tessavine", "Shape1", "MainLeft");
@@ -928,7 +936,7 @@ void SettingsTest::newFileAfterDamageTakesItsMode_data() {
 void SettingsTest::newFileAfterDamageTakesItsMode() {
     QFETCH(int, mode);
     ConfigHome home;
-    home.put("[Shape1]\nMainLeft=990\ngarbled\n");
+    home.put("[Shape1]\nMainLeft=990\n[Shape2]\nMainLeft=\x01\n");
     const QByteArray name = QFile::encodeName(home.file());
     QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
     const bool root = ::geteuid() == 0;
@@ -1030,7 +1038,7 @@ void SettingsTest::damagedFileBehindOwnLinkIsCopiedAside() {
     const QString realFile = home.dir.path() + "/dotfiles/tessavine.conf";
     QVERIFY(QDir().mkpath(home.dir.path() + "/dotfiles"));
     QVERIFY(QDir().mkpath(home.folder()));
-    const QByteArray damaged = "[Shape1]\nMainLeft=990\ngarbled\n";
+    const QByteArray damaged = "[Shape1]\nMainLeft=990\n[Shape2]\nMainLeft=\x01\n";
     QFile f(realFile);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(damaged);
@@ -1046,7 +1054,7 @@ void SettingsTest::damagedFileBehindOwnLinkIsCopiedAside() {
     const QStringList lines = err.lines();
     QCOMPARE(lines.size(), 1);
     const QRegularExpression pattern(
-        QString("^tessavine: %1: damaged at line 3 \\(not a key=value line\\); kept a copy of it "
+        QString("^tessavine: %1: damaged at line 4 \\(control character\\); kept a copy of it "
                 "as (%1\\.corrupt-\\d{8}T\\d{6}Z-[0-9A-Za-z]{8}) \\(the link stays\\), "
                 "recovered 1 readable keys$")
             .arg(QRegularExpression::escape(home.file())));
@@ -1059,7 +1067,7 @@ void SettingsTest::damagedFileBehindOwnLinkIsCopiedAside() {
     QCOMPARE(asideFiles(home), QStringList{copy.fileName()});
 
     QVERIFY(QFileInfo(home.file()).isSymLink());
-    QCOMPARE(rawValues(contents(realFile)), (QMap<QString, QString>{{"Shape1/MainLeft", "990"}}));
+    QCOMPARE(contents(realFile), "[Shape1]\nMainLeft=990\n[Shape2]\nMainLeft=2880\n");
     {
         SettingsStore store;
         store.write("Tessavine", "Shape2", "MainLeft", "2000");
@@ -1069,6 +1077,48 @@ void SettingsTest::damagedFileBehindOwnLinkIsCopiedAside() {
     QCOMPARE(rawValues(contents(realFile)).value("Shape2/MainLeft"), "2000");
     QCOMPARE(asideFiles(home).size(), 1);
     QCOMPARE(err.lines(), lines);
+}
+
+// A copy never fills the disk: a damaged file behind a link, too large to copy, is not kept
+// aside, is said not to be, and is left as it is, with its link.
+void SettingsTest::hugeFileBehindOwnLinkStaysAsItIs() {
+    ConfigHome home;
+    const QString realFile = home.dir.path() + "/tessavine.conf";
+    QVERIFY(QDir().mkpath(home.folder()));
+    QFile f(realFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Shape1]\nMainLeft=990\n");
+    QVERIFY(f.resize(qint64(IniFile::kMaxScan) + 1)); // sparse: no disk is used
+    f.close();
+    QVERIFY(QFile::link(realFile, home.file()));
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(realFile).constData(), &before), 0);
+
+    StderrCapture err;
+    {
+        SettingsStore store;
+        QCOMPARE(store.find("Tessavine", "Shape1", "MainLeft"), std::optional<std::string>("990"));
+        store.write("Tessavine", "Shape2", "MainLeft", "2000");
+        QVERIFY(!store.save());
+    }
+    const QString why = QString("the file is too large to copy (%1 bytes)").arg(before.st_size);
+    QCOMPARE(err.lines(),
+             (QStringList{"tessavine: " + home.file() +
+                              ": damaged at line 3 (file larger than 16777216 bytes); not kept "
+                              "aside (" +
+                              why +
+                              "), so it stays as it is and nothing will be "
+                              "saved; recovered 1 readable keys",
+                          "tessavine: " + home.file() +
+                              ": cannot save settings: it is damaged and was not kept aside (" +
+                              why + "); the file was left as it is"}));
+    QVERIFY(asideFiles(home).isEmpty());
+    QVERIFY(QFileInfo(home.file()).isSymLink());
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(realFile).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
 // A file nobody may change, root included, is said to be so, not to be read-only.
@@ -1133,6 +1183,29 @@ void SettingsTest::soundFileIsLeftAlone_data() {
     QTest::newRow("keys before any section")
         << QByteArray("loose=1\n[Shape1]\nMainLeft=5\n") << "Shape1/MainLeft"
         << "5";
+    // What the reader makes of lines that are odd, but no key of the program's.
+    QTest::newRow("header without its bracket")
+        << QByteArray("[Shape5\nMainLeft3=961\n") << "Shape5/MainLeft3"
+        << "961";
+    QTest::newRow("text after a header")
+        << QByteArray("[Shape1] junk\nMainLeft=5\n") << "Shape1/MainLeft"
+        << "5";
+    QTest::newRow("other programs' odd lines")
+        << bytes("[Other]\nlong=abc\\\ndef\nq=\"x\ny\"\n\xe9=1\nnul=\0\nno equals\n[]\nk=1\n"
+                 "[Shape1]\nMainLeft=5\n")
+        << "Shape1/MainLeft"
+        << "5";
+    QTest::newRow("a binary file's bytes before")
+        << bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n[Shape1]\nMainLeft=5\n") << "Shape1/MainLeft"
+        << "5";
+    QTest::newRow("a hash is part of a name")
+        << QByteArray("[Shape1]\n# MainLeft=1\n#MainLeft=2\nMainLeft=5\n") << "Shape1/MainLeft"
+        << "5";
+    QTest::newRow("a later key of the same name wins")
+        << QByteArray("[Shape1]\nMainLeft=\"bad\nMainLeft\"=3\nMainLeft=5\n[Other]\n[Shape1]\n"
+                      "MainLeft = 6\n")
+        << "Shape1/MainLeft"
+        << "6";
 }
 
 void SettingsTest::soundFileIsLeftAlone() {
@@ -1311,8 +1384,17 @@ void SettingsTest::randomFilesAsQSettingsWritesThem() {
             }
             QVERIFY(store.save());
         }
-        QCOMPARE(contents(ours), contents(theirs));
+        // The same lines, each section's keys in the order they were first written rather than
+        // sorted: every name and value spelled as QSettings spells it.
+        const auto lines = [](const QByteArray& bytes) {
+            QList<QByteArray> all = bytes.split('\n');
+            all.removeAll(QByteArray());
+            std::sort(all.begin(), all.end());
+            return all;
+        };
+        QCOMPARE(lines(contents(ours)), lines(contents(theirs)));
         const QSettings check(ours, QSettings::IniFormat);
+        QCOMPARE(check.allKeys().size(), written.size());
         SettingsStore store(s(theirs));
         for (auto it = written.begin(); it != written.end(); ++it) {
             QCOMPARE(check.value(it.key()).toString(), texts[it.key()]);
@@ -1385,47 +1467,94 @@ void SettingsTest::saveOfWhatTheFileHoldsWritesNothing() {
 }
 
 void SettingsTest::foreignSpellingsSurviveSave_data() {
-    QTest::addColumn<QByteArray>("line");  // a line of [Other] as a person or a tool wrote it
-    QTest::addColumn<QByteArray>("saved"); // the line after a save
-    QTest::addColumn<QString>("text");     // what the store reads from it
-    QTest::newRow("escaped blank at the end")
-        << QByteArray("x=a\\ ") << QByteArray("x=a\\ ") << "a\\ ";
-    QTest::newRow("escaped blank before a comment")
-        << QByteArray("x=a\\ ; note") << QByteArray("x=a\\ ") << "a\\ ";
-    QTest::newRow("quoted, then a comment")
-        << QByteArray("x = \"a;b\" ; note") << QByteArray("x=\"a;b\"") << "a;b";
-    QTest::newRow("list") << QByteArray("x=a, \"b,c\"") << QByteArray("x=a, \"b,c\"")
-                          << "a, \"b,c\"";
-    QTest::newRow("other form") << QByteArray("x=@Rect(1 2 3 4)") << QByteArray("x=@Rect(1 2 3 4)")
-                                << "@Rect(1 2 3 4)";
-    QTest::newRow("unknown escape")
-        << QByteArray("x=C:\\Fonts") << QByteArray("x=C:\\Fonts") << "C:\\Fonts";
-    QTest::newRow("key spelled oddly")
-        << QByteArray("a\"b%zz\\c=1") << QByteArray("a\"b%zz\\c=1") << "";
-    QTest::newRow("equals in the value") << QByteArray("x=a=b") << QByteArray("x=a=b") << "a=b";
-    QTest::newRow("lone surrogate")
-        << QByteArray("x=\\xd800") << QByteArray("x=\\xd800") << "\\xd800";
+    QTest::addColumn<QByteArray>("line"); // a line of [Other] as a person or a tool wrote it
+    QTest::addColumn<QString>("text");    // what the store reads from it
+    QTest::newRow("escaped blank at the end") << QByteArray("x=a\\ ") << "a\\ ";
+    QTest::newRow("escaped blank before a comment") << QByteArray("x=a\\ ; note") << "a\\ ";
+    QTest::newRow("quoted, then a comment") << QByteArray("x = \"a;b\" ; note") << "a;b";
+    QTest::newRow("list") << QByteArray("x=a, \"b,c\"") << "a, \"b,c\"";
+    QTest::newRow("other form") << QByteArray("x=@Rect(1 2 3 4)") << "@Rect(1 2 3 4)";
+    QTest::newRow("unknown escape") << QByteArray("x=C:\\Fonts") << "C:\\Fonts";
+    QTest::newRow("equals in the value") << QByteArray("x=a=b") << "a=b";
+    QTest::newRow("lone surrogate") << QByteArray("x=\\xd800") << "\\xd800";
+    QTest::newRow("semicolon in a value") << QByteArray("x=http://h/p?q=1;r=2") << "http://h/p?q=1";
+    QTest::newRow("blanks around") << QByteArray("  x  =  lead  ") << "lead";
 }
 
 void SettingsTest::foreignSpellingsSurviveSave() {
     QFETCH(QByteArray, line);
-    QFETCH(QByteArray, saved);
     QFETCH(QString, text);
     ConfigHome home;
     home.put("[Other]\n" + line + "\n");
     StderrCapture err;
     {
         SettingsStore store;
-        if (!text.isEmpty()) {
-            QCOMPARE(store.find("Tessavine", "Other", "x"), std::optional(s(text)));
-        }
+        QCOMPARE(store.find("Tessavine", "Other", "x"), std::optional(s(text)));
         writePosition(store, keyRow(9), 990);
         QVERIFY(store.save());
     }
-    QCOMPARE(contents(home.file()), "[Other]\n" + saved + "\n\n[Shape1]\nMainLeft=990\n");
+    QCOMPARE(contents(home.file()), "[Other]\n" + line + "\n\n[Shape1]\nMainLeft=990\n");
     SettingsStore().find("Tessavine", "Shape1", "MainLeft");
     QCOMPARE(err.lines(), QStringList());
     QVERIFY(asideFiles(home).isEmpty());
+}
+
+// Where new keys go, and lines the reader would join to them: a key of its own section at the
+// end of that section, a new section at the end, and after nothing that would swallow it.
+void SettingsTest::keysAreAddedWhereTheyBelong_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved"); // with Shape1/MainLeft=990 and Shape2/MainLeft=7
+    QTest::newRow("at the end of its section, before the blank line")
+        << QByteArray("; top\n[Shape1]\n; a\nMainLeft=1\n\n[Other]\nx=1\n")
+        << QByteArray(
+               "; top\n[Shape1]\n; a\nMainLeft=990\n\n[Other]\nx=1\n\n[Shape2]\nMainLeft=7\n");
+    QTest::newRow("its section's last stretch")
+        << QByteArray("[Shape2]\na=1\n[Other]\n[Shape2]\nb=2\n")
+        << QByteArray(
+               "[Shape2]\na=1\n[Other]\n[Shape2]\nb=2\nMainLeft=7\n\n[Shape1]\nMainLeft=990\n");
+    QTest::newRow("CR-LF and no last line end")
+        << QByteArray("[Shape2]\r\nMainLeft=1 ; one\r\nz=2")
+        << QByteArray("[Shape2]\r\nMainLeft=7 ; one\r\nz=2\r\n\r\n[Shape1]\r\nMainLeft=990\r\n");
+    QTest::newRow("an open quote at the end")
+        << QByteArray("[Other]\nq=\"runs on\n")
+        << QByteArray("[Other]\n\n[Shape1]\nMainLeft=990\n\n[Shape2]\nMainLeft=7\n[Other]\n"
+                      "q=\"runs on\n");
+    QTest::newRow("a backslash at the very end")
+        << QByteArray("[Shape2]\nMainLeft=1\nq=a\\")
+        << QByteArray("[Shape2]\nMainLeft=7\n\n[Shape1]\nMainLeft=990\n[Shape2]\nq=a\\");
+    QTest::newRow("a damaged line of its own, read as the reader joins it")
+        << QByteArray("[Shape1]\nMainLeft=1\\\nnext=2\n[Shape2]\nMainLeft=\"7\n\"\nafter=3\n")
+        << QByteArray("[Shape1]\nMainLeft=990\n[Shape2]\nMainLeft=7\nafter=3\n");
+}
+
+void SettingsTest::keysAreAddedWhereTheyBelong() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    ConfigHome home;
+    home.put(file);
+    StderrCapture err;
+    QMap<QString, QVariant> before;
+    QVERIFY(QFile::copy(home.file(), home.file() + ".copy")); // a name QSettings has not seen
+    {
+        const QSettings reader(home.file() + ".copy", QSettings::IniFormat);
+        for (const QString& key : reader.allKeys())
+            before[key] = reader.value(key);
+    }
+    {
+        SettingsStore store;
+        writePosition(store, keyRow(9), 990);
+        writePosition(store, keyRow(10), 7);
+        QVERIFY(store.save());
+    }
+    QCOMPARE(contents(home.file()), saved);
+    // The reader sees what it saw before, but the two keys written.
+    before["Shape1/MainLeft"] = "990";
+    before["Shape2/MainLeft"] = "7";
+    const QSettings after(home.file(), QSettings::IniFormat);
+    QMap<QString, QVariant> found;
+    for (const QString& key : after.allKeys())
+        found[key] = after.value(key);
+    QCOMPARE(found, before);
 }
 
 void SettingsTest::saveFailsWhenFolderIsAFile() {

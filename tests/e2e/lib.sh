@@ -625,7 +625,52 @@ e2e_dialog_pointer() {
     e2e_pointer $((x + $2)) $((y + $3))
 }
 e2e_click() { xdotool click "$1"; }
-e2e_key() { xdotool key "$@"; }
+# A function key, alone or in a chord with modifiers (shift+F10), goes down and up key by key, by
+# keycode, as a keyboard sends it: xdotool picks its own key and level for a function key's name,
+# and under some keymaps (Debian testing's) it then holds Alt as well.
+e2e_key() {
+    local k part code codes down up i
+    for k in "$@"; do
+        if [[ $k =~ ^((shift|ctrl|alt)\+)*F[0-9]+$ ]]; then
+            codes=()
+            for part in ${k//+/ }; do
+                case $part in
+                shift) part=Shift_L ;; ctrl) part=Control_L ;; alt) part=Alt_L ;;
+                esac
+                code=$(e2e_keycode "$part") || return 1
+                codes+=("$code")
+            done
+            down=() up=()
+            for ((i = 0; i < ${#codes[@]}; i++)); do down+=(keydown "${codes[i]}"); done
+            for ((i = ${#codes[@]} - 1; i >= 0; i--)); do up+=(keyup "${codes[i]}"); done
+            xdotool "${down[@]}" "${up[@]}"
+        else
+            xdotool key "$k"
+        fi
+    done
+}
+# e2e_keycode KEYSYM: the keycode of the key that sends KEYSYM in the X server's keymap.
+e2e_keycode() {
+    python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XStringToKeysym.restype = ctypes.c_ulong
+x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+x.XKeysymToKeycode.restype = ctypes.c_ubyte
+x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit("no X display")
+code = x.XKeysymToKeycode(display, x.XStringToKeysym(sys.argv[1].encode()))
+x.XCloseDisplay(display)
+if code == 0:
+    sys.exit("no key sends " + sys.argv[1])
+print(code)
+PY
+}
 # e2e_key_opening_popup KNOWN KEY: KEY (one key or a chord such as alt+f) opens a popup that is not
 # among KNOWN (an e2e_popup_list taken before); prints its id, or fails after E2E_PATIENCE.
 e2e_key_opening_popup() {
