@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -659,7 +660,7 @@ std::optional<std::string> writeSettingsFile(const std::string& path, const std:
     return std::nullopt;
 }
 
-KeptAside keepAside(const std::string& path, const struct stat& read) {
+KeptAside keepAside(const std::string& path, const struct stat& read, std::size_t largestCopy) {
     KeptAside result;
     const Place p = locate(path);
     if (p.refused) {
@@ -713,7 +714,11 @@ KeptAside keepAside(const std::string& path, const struct stat& read) {
     }
 
     // The file behind a followed link: the link stays, and a copy of the file's bytes goes
-    // beside it, into a file made afresh.
+    // beside it, into a file made afresh; never so many bytes that the copy would fill the disk.
+    if (read.st_size < 0 || std::uintmax_t(read.st_size) > largestCopy) {
+        result.why = "the file is too large to copy (" + std::to_string(read.st_size) + " bytes)";
+        return result;
+    }
     const Descriptor from = openToRead(p);
     struct stat st {};
     if (!from || ::fstat(from.get(), &st) != 0 || !sameFile(st, read)) {

@@ -55,7 +55,8 @@ struct KeptAside {
     std::string where; // the copy's path, made printable
     std::string why;   // why it failed
 };
-KeptAside keepAside(const std::string& path, const struct stat& read);
+// A file behind a link larger than `largestCopy` bytes is not copied.
+KeptAside keepAside(const std::string& path, const struct stat& read, std::size_t largestCopy);
 
 // Why `path` cannot be written, for a failure only reported as such: a missing or blocked folder,
 // a full disk, a refused write, an immutable file.

@@ -193,6 +193,7 @@ class SettingsStore::Backend {
     bool writtenSinceTry_ = false;           // written or recovered since the last save was tried
     std::optional<struct stat> damagedFile_; // a damaged file moved aside, for its mode and owner
     std::optional<struct stat> copiedAside_; // a damaged file behind a link, a copy kept aside
+    std::string damageSaid_;                 // the last line said about a damaged file
     std::string noFile_;
 };
 
@@ -231,7 +232,7 @@ SettingsStore::Backend::Disk SettingsStore::Backend::readDisk() {
     if (copiedAside_ && sameFile(*copiedAside_, read.file)) {
         return disk;
     }
-    const KeptAside aside = keepAside(path, read.file);
+    const KeptAside aside = keepAside(path, read.file, IniFile::kMaxScan);
     if (aside.outcome == KeptAside::Outcome::Gone) {
         return Disk{}; // another instance moved it aside first, and saves what it recovered
     }
@@ -267,6 +268,7 @@ void SettingsStore::Backend::load() {
     Disk disk = readDisk();
     if (disk.damaged) {
         reportLine(disk.damageLine);
+        damageSaid_ = disk.damageLine;
         if (!disk.unusable) {
             // Saved at once, even with nothing recovered: the file made in the damaged one's
             // place (or behind its link) takes over from it.
@@ -328,8 +330,10 @@ bool SettingsStore::Backend::save() {
         return failed(*why);
     }
     Disk disk = readDisk();
-    if (disk.damaged) {
+    // A damaged file left where it was is said once; the failed save says the rest.
+    if (disk.damaged && disk.damageLine != damageSaid_) {
         reportLine(disk.damageLine);
+        damageSaid_ = disk.damageLine;
     }
     if (disk.unusable) {
         return failed(*disk.unusable + "; the file was left as it is");

@@ -126,7 +126,8 @@ struct Life {
 using LocaleVariables = QList<std::pair<QString, QString>>;
 
 Life live(const QString& home, const QStringList& arguments,
-          const LocaleVariables& locale = {{"LANG", "C.UTF-8"}}) {
+          const LocaleVariables& locale = {{"LANG", "C.UTF-8"}},
+          const QProcessEnvironment& extra = {}) {
     QProcess child;
     child.setProgram(QCoreApplication::applicationFilePath());
     child.setArguments(arguments);
@@ -137,6 +138,7 @@ Life live(const QString& home, const QStringList& arguments,
     }
     for (const auto& [name, value] : locale)
         env.insert(name, value);
+    env.insert(extra);
     env.insert("XDG_CONFIG_HOME", home);
     child.setProcessEnvironment(env);
     child.start();
@@ -584,6 +586,9 @@ void SettingsFaultsTest::aSecondUsersAttack_data() {
     }
     const QString folderRefused =
         "%F is a symbolic link that belongs to nobody, and is not followed";
+    QTest::newRow("root: the folder it makes swapped for a link to a private file")
+        << "folder swapped as it is made" << 0u
+        << QStringList{"tessavine: %1: cannot save settings: cannot open %F: Not a directory"};
     QTest::newRow("root: a link at the folder's name, into a private folder")
         << "link at the folder" << 0u
         << QStringList{"tessavine: %1: cannot read settings (" + folderRefused +
@@ -614,7 +619,7 @@ void SettingsFaultsTest::aSecondUsersAttack() {
     const QByteArray folderName = QFile::encodeName(folder);
     QCOMPARE(::chown(QFile::encodeName(secret).constData(), owner, owner), 0);
     QCOMPARE(::chmod(QFile::encodeName(secret).constData(), 0700), 0);
-    if (attack != "link at the folder") {
+    if (attack != "link at the folder" && attack != "folder swapped as it is made") {
         QVERIFY(QDir().mkpath(folder));
     }
     if (runner == 0) {
@@ -656,10 +661,19 @@ void SettingsFaultsTest::aSecondUsersAttack() {
     } else if (attack == "link at the folder") {
         QVERIFY(plant(secret, folder));
     }
+    QProcessEnvironment swap;
+    if (attack == "folder swapped as it is made") {
+        QVERIFY(putFile(secret + "/private.conf", privateFile, owner, 0600));
+        swap.insert("LD_PRELOAD", TESSAVINE_FOLDER_SWAP_SHIM);
+        swap.insert("TESSAVINE_SWAP_TARGET", secret + "/private.conf");
+        swap.insert("TESSAVINE_SWAP_OWNER", QString::number(kAttacker));
+    }
     const QStringList before = snapshot(secret);
 
-    const Life life = live(home, runner == 0 ? QStringList{"--life"}
-                                             : QStringList{"--life-as", QString::number(runner)});
+    const Life life = live(home,
+                           runner == 0 ? QStringList{"--life"}
+                                       : QStringList{"--life-as", QString::number(runner)},
+                           {{"LANG", "C.UTF-8"}}, swap);
     QVERIFY2(life.finished, "the store did not finish within 15 s");
     QCOMPARE(life.exitCode, 0);
     QVERIFY2(life.lines.size() == lines.size(), qPrintable(life.lines.join('\n')));
@@ -671,7 +685,7 @@ void SettingsFaultsTest::aSecondUsersAttack() {
 
     // Nothing of the runner's was made, changed, read or given away.
     QCOMPARE(snapshot(secret), before);
-    if (attack == "link at the folder") {
+    if (attack == "link at the folder" || attack == "folder swapped as it is made") {
         QVERIFY(QFileInfo(folder).isSymLink());
         return;
     }

@@ -217,6 +217,7 @@ class SettingsTest : public QObject {
     void ownLinksAreFollowed_data();
     void ownLinksAreFollowed();
     void damagedFileBehindOwnLinkIsCopiedAside();
+    void hugeFileBehindOwnLinkStaysAsItIs();
     void immutableFileIsSaidToBeOne();
     void soundFileIsLeftAlone_data();
     void soundFileIsLeftAlone();
@@ -1076,6 +1077,48 @@ void SettingsTest::damagedFileBehindOwnLinkIsCopiedAside() {
     QCOMPARE(rawValues(contents(realFile)).value("Shape2/MainLeft"), "2000");
     QCOMPARE(asideFiles(home).size(), 1);
     QCOMPARE(err.lines(), lines);
+}
+
+// A copy never fills the disk: a damaged file behind a link, too large to copy, is not kept
+// aside, is said not to be, and is left as it is, with its link.
+void SettingsTest::hugeFileBehindOwnLinkStaysAsItIs() {
+    ConfigHome home;
+    const QString realFile = home.dir.path() + "/tessavine.conf";
+    QVERIFY(QDir().mkpath(home.folder()));
+    QFile f(realFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Shape1]\nMainLeft=990\n");
+    QVERIFY(f.resize(qint64(IniFile::kMaxScan) + 1)); // sparse: no disk is used
+    f.close();
+    QVERIFY(QFile::link(realFile, home.file()));
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(realFile).constData(), &before), 0);
+
+    StderrCapture err;
+    {
+        SettingsStore store;
+        QCOMPARE(store.find("Tessavine", "Shape1", "MainLeft"), std::optional<std::string>("990"));
+        store.write("Tessavine", "Shape2", "MainLeft", "2000");
+        QVERIFY(!store.save());
+    }
+    const QString why = QString("the file is too large to copy (%1 bytes)").arg(before.st_size);
+    QCOMPARE(err.lines(),
+             (QStringList{"tessavine: " + home.file() +
+                              ": damaged at line 3 (file larger than 16777216 bytes); not kept "
+                              "aside (" +
+                              why +
+                              "), so it stays as it is and nothing will be "
+                              "saved; recovered 1 readable keys",
+                          "tessavine: " + home.file() +
+                              ": cannot save settings: it is damaged and was not kept aside (" +
+                              why + "); the file was left as it is"}));
+    QVERIFY(asideFiles(home).isEmpty());
+    QVERIFY(QFileInfo(home.file()).isSymLink());
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(realFile).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
 // A file nobody may change, root included, is said to be so, not to be read-only.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace tk {
 
@@ -99,58 +100,79 @@ void FittedCaption::draw(QPainter& painter, const QRect& rect, const QFont& font
         painter.restore();
 }
 
-bool FittedCaption::layOut(const QFont& font, int dpi) {
-    if (!plainCharacters(text_))
-        return false;
-    QTextLayout layout(text_, font);
+namespace {
+
+// The caption's glyphs in one run as Qt shapes them in the font, with the run's face and width;
+// nothing unless shaping placed each glyph by the advance of the one before, exactly. Then it
+// places them so at every smaller size too, where any adjustment it skipped only shrinks.
+struct PlainRun {
+    QList<quint32> glyphs;
+    QRawFont face;
+    qreal width;
+};
+std::optional<PlainRun> plainRun(const QString& text, const QFont& font) {
+    if (!plainCharacters(text))
+        return std::nullopt;
+    QTextLayout layout(text, font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (!line.isValid())
-        return false;
+        return std::nullopt;
     line.setLineWidth(0x01000000);
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
     if (layout.lineCount() != 1 || runs.size() != 1)
-        return false;
+        return std::nullopt;
     const QGlyphRun& own = runs.front();
-    const QList<quint32> glyphs = own.glyphIndexes();
+    PlainRun run{own.glyphIndexes(), own.rawFont(), 0};
     const QList<QPointF> shaped = own.positions();
-    QRawFont face = own.rawFont();
-    if (!face.isValid() || glyphs.size() != text_.size() || shaped.size() != glyphs.size())
-        return false;
-    // Plain only if shaping placed each glyph by the advance of the one before, exactly; then it
-    // places them so at every smaller size too, where any adjustment it skipped only shrinks.
+    if (!run.face.isValid() || run.glyphs.size() != text.size() ||
+        shaped.size() != run.glyphs.size())
+        return std::nullopt;
     QList<QPointF> places;
-    const qreal ownWidth = placeGlyphs(face, glyphs, &places);
+    run.width = placeGlyphs(run.face, run.glyphs, &places);
     if (places != shaped)
-        return false;
+        return std::nullopt;
+    return run;
+}
 
+// The run's face at the size that fits the room's width, as fittingSize finds it from the font's
+// own size.
+QRawFont fittedFace(const PlainRun& run, qreal ownSize, int roomWidth, int dpi) {
     // Each pixel size measured is kept with its face, whose glyphs then need not be measured
     // again when the caption is drawn at that size.
     struct Sized {
         QRawFont face;
         int width;
     };
-    std::map<qreal, Sized> sizes{{face.pixelSize(), {face, wholeWidth(ownWidth)}}};
+    std::map<qreal, Sized> sizes{{run.face.pixelSize(), {run.face, wholeWidth(run.width)}}};
     const auto widthAt = [&](qreal points) {
         const qreal pixels = pixelSizeOf(points, dpi);
         auto known = sizes.find(pixels);
         if (known == sizes.end()) {
-            QRawFont sized = face;
+            QRawFont sized = run.face;
             sized.setPixelSize(pixels);
-            const int width = wholeWidth(placeGlyphs(sized, glyphs, nullptr));
+            const int width = wholeWidth(placeGlyphs(sized, run.glyphs, nullptr));
             known = sizes.emplace(pixels, Sized{sized, width}).first;
         }
         return known->second.width;
     };
-    const qreal ownSize = font.pointSizeF();
-    const qreal size = fittingSize(ownSize, wholeWidth(ownWidth), room_.width(), widthAt);
-    if (size != ownSize) {
-        widthAt(size);
-        face = sizes.at(pixelSizeOf(size, dpi)).face;
-    }
+    const qreal size = fittingSize(ownSize, wholeWidth(run.width), roomWidth, widthAt);
+    if (size == ownSize)
+        return run.face;
+    widthAt(size);
+    return sizes.at(pixelSizeOf(size, dpi)).face;
+}
 
-    places.clear();
+} // namespace
+
+bool FittedCaption::layOut(const QFont& font, int dpi) {
+    const std::optional<PlainRun> run = plainRun(text_, font);
+    if (!run)
+        return false;
+    const QRawFont face = fittedFace(*run, font.pointSizeF(), room_.width(), dpi);
+    const QList<quint32>& glyphs = run->glyphs;
+    QList<QPointF> places;
     const qreal width = placeGlyphs(face, glyphs, &places);
     // drawText clips to the room only where the line's box does not fit in it. The box reaches
     // as far as the last glyph's ink where that goes past its advance, which only Qt's own layout
