@@ -161,8 +161,8 @@ heard_in_order() {
             continue
         fi
         if [[ $line == '~'* ]]; then
-            at=$(tail -n +"$((at + 1))" <<<"$heard" | grep -nwF -m1 -- "${line#\~}" | cut -d: -f1 |
-                awk -v from="$at" '{ print $1 + from }')
+            at=$(awk -v from="$at" 'NR >= from { print NR ":" $0 }' <<<"$heard" |
+                grep -wF -m1 -- "${line#\~}" | cut -d: -f1)
             [[ -n $at ]] || return 1
             continue
         fi
@@ -204,7 +204,9 @@ step "Tab into the shown strip" Tab -- "Cut button"
 step "Customize Toolbar" shift+F10 c -- "Form1 dialog" "Icon Open check box not checked"
 step "Space on Icon Open" space -- "checked"
 step "Space again" space -- "not checked"
-step "OK" alt+o -- "=Cut button"
+# Return presses the focused OK, though it is not the dialog's default button.
+step "Tab to OK" Tab -- "OK button"
+step "Return on OK" Return -- "=Cut button"
 
 # The palette dialog: the sample's text answers a screen reader's word queries, swatches say
 # their place, colour and whether they are the chosen one.
@@ -224,7 +226,8 @@ E2E_CHECKS=$((E2E_CHECKS + 1))
 e2e_wait "$E2E_PATIENCE" client_says states "Preview" "not showing" ||
     e2e_fail "the preview outside the narrowed dialog still shows: $(client states Preview 2>&1)"
 step "away from Hide Preview and back" shift+Tab Tab -- "Hide Preview button grayed"
-step "OK closes the palette" alt+o -- "=Cut button"
+step "back to OK" shift+Tab -- "OK button"
+step "Return on OK closes the palette" Return -- "=Cut button"
 
 orca_stop
 e2e_close_main_and_expect_exit 0

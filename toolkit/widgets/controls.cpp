@@ -187,6 +187,33 @@ class ButtonWidget : public QPushButton {
 
   protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+    // Enter (Return or the keypad's) presses the focused button as Space does, though no button
+    // is its window's default: down while the key is, clicked when it comes up.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!isEnterKey(*event))
+            return QPushButton::keyPressEvent(event);
+        QKeyEvent space = asSpace(*event);
+        QPushButton::keyPressEvent(&space);
+        event->setAccepted(space.isAccepted());
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (!isEnterKey(*event))
+            return QPushButton::keyReleaseEvent(event);
+        QKeyEvent space = asSpace(*event);
+        QPushButton::keyReleaseEvent(&space);
+        event->setAccepted(space.isAccepted());
+    }
+
+  private:
+    static bool isEnterKey(const QKeyEvent& event) {
+        return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+               (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    }
+    static QKeyEvent asSpace(const QKeyEvent& event) {
+        return QKeyEvent(event.type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                         event.isAutoRepeat(), ushort(event.count()));
+    }
 };
 
 // A group box drawn the way desktops draw one: an etched outline round the whole box, broken on
