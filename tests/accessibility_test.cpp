@@ -43,11 +43,18 @@ QString eventName(QAccessible::Event type) {
 // Description changes of the controls that say a colour, as "Name description".
 QStringList descriptions;
 
+// Controls that went out of sight or came back, as "ObjectHide Name" or "ObjectShow Name".
+QStringList sightChanges;
+
 void record(QAccessibleEvent* event) {
     QAccessibleInterface* iface = event->accessibleInterface();
     if (iface && event->type() == QAccessible::DescriptionChanged)
         descriptions << iface->text(QAccessible::Name) + " " +
                             iface->text(QAccessible::Description);
+    if (iface &&
+        (event->type() == QAccessible::ObjectHide || event->type() == QAccessible::ObjectShow) &&
+        !iface->text(QAccessible::Name).isEmpty())
+        sightChanges << eventName(event->type()) + " " + iface->text(QAccessible::Name);
     if (!iface || !watchedPane || (iface != watchedPane && iface->parent() != watchedPane))
         return;
     sent << eventName(event->type()) + " " + iface->text(QAccessible::Name);
@@ -320,11 +327,14 @@ class AccessibilityTest : public QObject {
         QAccessibleInterface* arrow = QAccessible::queryAccessibleInterface(tk::widgetOf(f.Label1));
         QVERIFY(!preview->state().invisible && !preview->state().offscreen);
         QVERIFY(!arrow->state().disabled);
+        sightChanges.clear();
         f.Label1.onClick();
         settle();
         QVERIFY(preview->state().invisible);
         QVERIFY(preview->state().offscreen);
         QVERIFY(arrow->state().disabled);
+        // Assistive technology is told as it happens that the preview went out of sight.
+        QCOMPARE(sightChanges, QStringList{"ObjectHide Preview"});
         QVERIFY(!arrow->state().invisible);
         // What a click does is unchanged: it still narrows to the same width.
         const float narrow = f.window.outerWidth();
