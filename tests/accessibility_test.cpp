@@ -315,6 +315,31 @@ class AccessibilityTest : public QObject {
                  (QStringList{"Sample #0000FF", "Preview #FF0000", "Sample #FF0000"}));
     }
 
+    // The choice lasts for one opening: opened again, the dialog is built afresh and no swatch is
+    // selected, while the preview and the sample keep the colour chosen.
+    void chosenSwatchLastsForOneOpening() {
+        ShownForm s;
+        DialogOwner owner(*s.form);
+        s.form->mnuPaletColor.trigger();
+        settle();
+        const auto iface = [](tk::Control& c) {
+            return QAccessible::queryAccessibleInterface(tk::widgetOf(c));
+        };
+        iface(owner.form2()->PictureColor(17))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(iface(owner.form2()->PictureColor(17))->state().checked);
+        owner.form2()->Command2.onClick();
+        QTRY_VERIFY(!owner.form2());
+        s.form->mnuPaletColor.trigger();
+        settle();
+        Form2& f = *owner.form2();
+        QCOMPARE(iface(f.Picture1)->text(QAccessible::Description), QStringLiteral("#FF0000"));
+        QCOMPARE(iface(f.Text1)->text(QAccessible::Description), QStringLiteral("#FF0000"));
+        for (int k = 0; k < 64; ++k)
+            QVERIFY(!iface(f.PictureColor(k))->state().checked);
+    }
+
     // Narrowed, the dialog shows no preview, and the arrow that narrowed it can do no more.
     void narrowedDialogHidesThePreview() {
         ShownForm s;
