@@ -403,16 +403,16 @@ class PictureWidget : public Clickable<QFrame>, public PressableWidget {
 // Picture boxes as one tab stop: the focus roves over them with the arrow keys, row by row.
 class GridKeys : public QObject {
   public:
-    GridKeys(std::vector<QWidget*> cells, int columns)
+    GridKeys(std::vector<PictureWidget*> cells, int columns)
         : QObject(cells.front()), columns_(std::max(1, columns)) {
-        for (QWidget* cell : cells) {
+        for (PictureWidget* cell : cells) {
             cells_.emplace_back(cell);
             cell->setFocusPolicy(Qt::NoFocus);
             cell->installEventFilter(this);
-            static_cast<PictureWidget*>(cell)->joinGroup([this](PictureWidget& chosen) {
-                for (const QPointer<QWidget>& other : cells_)
+            cell->joinGroup([this](PictureWidget& chosen) {
+                for (const QPointer<PictureWidget>& other : cells_)
                     if (other)
-                        static_cast<PictureWidget*>(other.data())->setChosen(other == &chosen);
+                        other->setChosen(other.data() == &chosen);
             });
         }
         cells.front()->setFocusPolicy(Qt::TabFocus);
@@ -420,7 +420,9 @@ class GridKeys : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const auto at = std::find(cells_.begin(), cells_.end(), watched);
+        const auto at = std::find_if(
+            cells_.begin(), cells_.end(),
+            [watched](const QPointer<PictureWidget>& cell) { return cell == watched; });
         if (at == cells_.end())
             return false;
         const int index = int(at - cells_.begin());
@@ -459,10 +461,10 @@ class GridKeys : public QObject {
 
   private:
     void moveTo(int index, bool focus) {
-        QWidget* cell = cells_[std::size_t(index)];
+        PictureWidget* cell = cells_[std::size_t(index)];
         if (!cell)
             return;
-        for (const QPointer<QWidget>& other : cells_)
+        for (const QPointer<PictureWidget>& other : cells_)
             if (other && other != cell)
                 other->setFocusPolicy(Qt::NoFocus);
         cell->setFocusPolicy(Qt::TabFocus);
@@ -470,7 +472,7 @@ class GridKeys : public QObject {
             cell->setFocus(Qt::OtherFocusReason);
     }
 
-    std::vector<QPointer<QWidget>> cells_;
+    std::vector<QPointer<PictureWidget>> cells_;
     int columns_;
 };
 
@@ -483,8 +485,13 @@ void describeColour(QWidget* widget, Colour colour) {
     widget->setAccessibleDescription(hex);
 }
 
+// Each control's Impl holds the widget it made as a QPointer<QWidget>; the control's own type says
+// which widget that is.
+template <typename W> W* as(Control::Impl& impl) {
+    return static_cast<W*>(impl.widget.data());
+}
 template <typename W> W* as(const std::unique_ptr<Control::Impl>& impl) {
-    return static_cast<W*>(impl->widget.data());
+    return as<W>(*impl);
 }
 
 } // namespace
@@ -739,9 +746,9 @@ void TextLabel::setTabStop(bool tabStop) {
 }
 
 void groupAsGrid(const std::vector<PictureBox*>& boxes, int columns) {
-    std::vector<QWidget*> cells;
+    std::vector<PictureWidget*> cells;
     for (PictureBox* box : boxes) {
-        auto* cell = static_cast<PictureWidget*>(box->impl().widget.data());
+        auto* cell = as<PictureWidget>(box->impl());
         if (!cell)
             return;
         cell->setButtonLike(true);
