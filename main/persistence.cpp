@@ -86,7 +86,7 @@ std::string notSavedText(const std::vector<std::shared_ptr<SettingsStore>>& unsa
 
 // The user who closes the window is told that the positions were not kept, and may put the cause
 // right and try again; the session's closes have no one to ask, and the store's line on stderr
-// says it. The window closes either way.
+// says it, and the program's status. The window closes either way.
 void MDIForm1::offerToSaveAgain() {
     while (!unsaved_.empty() && window.closingByUser()) {
         const std::size_t choice =
@@ -97,5 +97,7 @@ void MDIForm1::offerToSaveAgain() {
         std::erase_if(unsaved_,
                       [](const std::shared_ptr<SettingsStore>& store) { return store->save(); });
     }
+    if (!unsaved_.empty() && !window.closingByUser())
+        window.closeUnsaved();
     unsaved_.clear();
 }

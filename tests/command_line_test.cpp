@@ -40,6 +40,32 @@ class CommandLineTest : public QObject {
         QVERIFY2(!said, said ? said->problem.c_str() : "");
     }
 
+    // Every option Qt documents that takes a value, given it as the next word or after "=", and
+    // every flag it documents, alone at the end: each passes to Qt whole, its value not taken for
+    // an argument of the program's own, and a flag not waiting for a value.
+    void passesQtsOwnOptions_data() {
+        QTest::addColumn<QStringList>("words");
+        for (const char* option :
+             {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+              "qwindowicon", "qwindowtitle", "session", "display", "geometry", "title", "icon",
+              "name", "style", "stylesheet", "qmljsdebugger"}) {
+            const QString dash = QStringLiteral("-") + QLatin1String(option);
+            QTest::addRow("%s VALUE", option) << QStringList{dash, "value.file"};
+            QTest::addRow("-%s=VALUE", option) << QStringList{dash + "=value.file"};
+            QTest::addRow("-%s VALUE among others", option)
+                << QStringList{"-reverse", dash, "value.file", "-nograb"};
+        }
+        for (const char* flag :
+             {"reverse", "widgetcount", "testability", "nograb", "dograb", "sync"})
+            QTest::addRow("-%s last", flag)
+                << QStringList{"-platform", "offscreen", QStringLiteral("-") + QLatin1String(flag)};
+    }
+    void passesQtsOwnOptions() {
+        QFETCH(QStringList, words);
+        const auto said = answer(words);
+        QVERIFY2(!said, said ? said->problem.c_str() : "");
+    }
+
     void answersInstead_data() {
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<int>("status");

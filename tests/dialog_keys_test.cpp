@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 namespace {
 
@@ -128,6 +129,77 @@ class DialogKeysTest : public QObject {
         QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QString(), true);
         QCoreApplication::sendEvent(red, &repeat);
         QCOMPARE(f.Picture1.backColor(), tk::Colour(0));
+    }
+
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("pressed");
+        for (const char* button : {"Form1 OK", "Form2 OK", "Form2 Color"}) {
+            QTest::addRow("%s, return", button)
+                << button << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+            QTest::addRow("%s, keypad enter", button)
+                << button << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+            QTest::addRow("%s, ctrl+return", button)
+                << button << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+        }
+    }
+    // Return and the keypad's Enter press the focused push button, as Space does: down with the
+    // key, clicked as it comes up, once however long it is held. Neither button becomes its
+    // window's default.
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, qtKey);
+        QFETCH(int, modifiers);
+        QFETCH(bool, pressed);
+        Dialogs d;
+        const bool form1 = button.startsWith("Form1");
+        const auto open = [&] {
+            return form1 ? d.owner->form1() != nullptr : d.owner->form2() != nullptr;
+        };
+        tk::PushButton* target = nullptr;
+        tk::PushButton* other = nullptr;
+        if (form1) {
+            Form1& f = d.openForm1();
+            target = &f.Command1;
+        } else {
+            Form2& f = d.openForm2();
+            target = button.endsWith("OK") ? &f.Command2 : &f.Command1;
+            other = button.endsWith("OK") ? &f.Command1 : &f.Command2;
+            d.modal.pickerAnswers.push_back(tk::Colour(0x0000FF00));
+        }
+        QWidget* widget = tk::widgetOf(*target);
+        QVERIFY(QTest::qWaitForWindowActive(widget->window()));
+        widget->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), widget);
+        const auto key = Qt::Key(qtKey);
+        const auto mods = Qt::KeyboardModifiers(modifiers);
+        QTest::keyPress(widget, key, mods);
+        // Held, the key repeats: the button stays down and nothing is clicked yet.
+        QKeyEvent repeat(QEvent::KeyPress, key, mods, QString(), true);
+        QCoreApplication::sendEvent(widget, &repeat);
+        QCOMPARE(static_cast<QPushButton*>(widget)->isDown(), pressed);
+        QVERIFY(open());
+        QVERIFY(d.modal.pickerStarts.empty());
+        QTest::keyRelease(widget, key, mods);
+        settle();
+        if (button.endsWith("OK")) {
+            QTRY_COMPARE(open(), !pressed);
+        } else {
+            QCOMPARE(d.modal.pickerStarts.size(), std::size_t(pressed ? 1 : 0));
+            QCOMPARE(d.owner->form2()->Picture1.backColor(),
+                     tk::Colour(pressed ? 0x0000FF00 : 0x00FF0000));
+        }
+        if (!open())
+            return;
+        for (tk::PushButton* b : {target, other}) {
+            if (!b)
+                continue;
+            auto* push = static_cast<QPushButton*>(tk::widgetOf(*b));
+            QVERIFY(!push->isDefault());
+            QVERIFY(!push->autoDefault());
+        }
     }
 
     void swatchesForAssistiveTechnology_data() {

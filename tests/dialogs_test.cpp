@@ -673,6 +673,87 @@ class DialogsTest : public QObject {
         QVERIFY(!QFile::exists(d.config.settingsFile()));
     }
 
+    // Every swatch shows its own colour, and a click on it gives the preview exactly that colour,
+    // which the dialog saves as it closes: no swatch shows or gives its neighbour's.
+    void form2EverySwatchShowsAndSavesItsOwnColour() {
+        // The colours as designed, 0x00BBGGRR, row by row: down a column the shade darkens.
+        static constexpr uint Designed[6][8] = {
+            {0xFFFFFF, 0xC0C0FF, 0xC0E0FF, 0xC0FFFF, 0xC0FFC0, 0xFFFFC0, 0xFFC0C0, 0xFFC0FF},
+            {0xE0E0E0, 0x8080FF, 0x80C0FF, 0x80FFFF, 0x80FF80, 0xFFFF80, 0xFF8080, 0xFF80FF},
+            {0xC0C0C0, 0x0000FF, 0x0080FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000, 0xFF00FF},
+            {0x808080, 0x0000C0, 0x0040C0, 0x00C0C0, 0x00C000, 0xC0C000, 0xC00000, 0xC000C0},
+            {0x404040, 0x000080, 0x004080, 0x008080, 0x008000, 0x808000, 0x800000, 0x800080},
+            {0x000000, 0x000040, 0x404080, 0x004040, 0x004000, 0x404000, 0x400000, 0x400040}};
+        Dialogs d;
+        for (int k = 0; k < 64; ++k) {
+            const uint colour = k < 48 ? Designed[k / 8][k % 8] : 0xFFFFFFu; // rows 6, 7: white
+            const QColor shown(int(colour & 0xFF), int((colour >> 8) & 0xFF),
+                               int((colour >> 16) & 0xFF));
+            const QString which = QStringLiteral("swatch %1").arg(k);
+            // Each step waits only on what it needs: 64 openings at a settle's pause each
+            // would take seconds.
+            d.form->mnuPaletColor.trigger();
+            QVERIFY(d.owner->form2());
+            Form2& f = *d.owner->form2();
+            QWidget* swatch = tk::widgetOf(f.PictureColor(k));
+            QVERIFY2(swatch->grab().toImage().pixelColor(swatch->rect().center()) == shown,
+                     qPrintable(which));
+            // Whatever the colour, the preview shows a change.
+            f.Picture1.setBackColor(colour ^ 0x00010101u);
+            QTest::mouseClick(swatch, Qt::LeftButton, {}, swatch->rect().center());
+            QVERIFY2(f.Picture1.backColor() == tk::Colour(colour), qPrintable(which));
+            QWidget* preview = tk::widgetOf(f.Picture1);
+            QVERIFY2(preview->grab().toImage().pixelColor(preview->rect().center()) == shown,
+                     qPrintable(which));
+            QWidget* ok = tk::widgetOf(f.Command2);
+            QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+            QTRY_COMPARE(d.owner->form2(), nullptr);
+            QVERIFY2(d.stored("Color", "1") == QString::number(colour), qPrintable(which));
+        }
+    }
+
+    // The arrow beside the preview shows its "<": ink in the text colour, pointing left, its tip
+    // at the middle of its rows and its two ends at their right.
+    void form2ArrowStripShowsItsArrow() {
+        Dialogs d;
+        Form2& f = *d.openForm2();
+        QWidget* arrow = tk::widgetOf(f.Label1);
+        const QImage shot = arrow->grab().toImage();
+        // Ink: nearer the text colour than the background, whatever the smoothing of its edges.
+        const QColor text = arrow->palette().color(arrow->foregroundRole());
+        const QColor background = arrow->palette().color(arrow->backgroundRole());
+        const auto isInk = [&](int x, int y) {
+            const QColor c = shot.pixelColor(x, y);
+            const auto distance = [&c](const QColor& to) {
+                return std::abs(c.red() - to.red()) + std::abs(c.green() - to.green()) +
+                       std::abs(c.blue() - to.blue());
+            };
+            return distance(text) < distance(background);
+        };
+        int top = shot.height(), bottom = -1, left = shot.width(), right = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (isInk(x, y)) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        QVERIFY2(bottom - top >= 3 && right - left >= 2, "no arrow drawn");
+        // Where each ink row starts: furthest left in the middle, furthest right at the ends.
+        const auto rowStart = [&](int y) {
+            for (int x = 0; x < shot.width(); ++x)
+                if (isInk(x, y))
+                    return x;
+            return shot.width();
+        };
+        const int middle = (top + bottom) / 2;
+        QVERIFY(rowStart(middle) < rowStart(top));
+        QVERIFY(rowStart(middle) < rowStart(bottom));
+        QCOMPARE(std::min(rowStart(middle), std::min(rowStart(middle - 1), rowStart(middle + 1))),
+                 left);
+    }
+
     void form2SwatchColoursOutliveTheDialogButOnlyPreviewAndSampleAreSaved() {
         Dialogs d;
         userClick(d.openForm2()->PictureColor(17));

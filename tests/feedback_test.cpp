@@ -5,7 +5,9 @@
 
 #include <QCursor>
 #include <QEnterEvent>
+#include <QMenuBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include <malloc.h>
 
@@ -449,6 +451,48 @@ class FeedbackTest : public QObject {
         s.form->mnuHideToolbar.trigger();
         settle();
         QCOMPARE(s.visibleFrame(), 1);
+    }
+
+    // A pointer that leaves the strip for a place that reports nothing to it, moving through the
+    // window system as a real one does, leaves the frame and a hover picture showing: the strip
+    // gets its leave and changes nothing. Only a move over the strip, an icon or the document
+    // area changes them again.
+    void leavingForPlacesThatReportNothing_data() {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("the menu bar") << "menu bar";
+        QTest::newRow("the bottom toolbar") << "toolbar";
+        QTest::newRow("another window") << "window";
+    }
+    void leavingForPlacesThatReportNothing() {
+        QFETCH(QString, place);
+        ShownForm s;
+        QWidget* main = tk::widgetOf(s.form->window);
+        QWindow* window = main->windowHandle();
+        const auto inWindow = [&](const char* at) {
+            return s.pane()->mapTo(main, ShownForm::spot(at));
+        };
+        QTest::mouseMove(window, inWindow("bare"));
+        QTest::mouseMove(window, inWindow("Image2"));
+        QCOMPARE(s.visibleFrame(), 6);
+        PaneEvents events(s.pane());
+        QWidget other;
+        if (place == "window") {
+            other.setGeometry(main->geometry().translated(main->width() + 40, 0));
+            other.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&other));
+            QTest::mouseMove(other.windowHandle(), QPoint(20, 20));
+        } else {
+            QWidget* bar = place == "menu bar" ? static_cast<QWidget*>(main->findChild<QMenuBar*>())
+                                               : main->findChild<QToolBar*>();
+            QVERIFY(bar);
+            QTest::mouseMove(window, bar->mapTo(main, bar->rect().center()));
+        }
+        QCOMPARE(events.types, QList<QEvent::Type>{QEvent::Leave});
+        QCOMPARE(s.visibleFrame(), 6);
+        QCOMPARE(s.form->Image2.picture().index, 12);
+        QTest::mouseMove(window, inWindow("bare"));
+        QCOMPARE(s.visibleFrame(), -1);
+        QCOMPARE(s.form->Image2.picture().index, 11);
     }
 
     // A move that enters through the window system, as a real pointer's does, is handed to the

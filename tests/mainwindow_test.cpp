@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLayout>
 #include <QMainWindow>
@@ -147,6 +148,45 @@ class MainWindowTest : public QObject {
         const QColor expected =
             colour == "bg" ? s.pane()->palette().color(QPalette::Button) : QColor(colour);
         QCOMPARE(grab(s).pixelColor(at), expected);
+    }
+
+    // A hint too wide for its box even at the smallest size it shrinks to (large bold text,
+    // another face) is clipped to its box and nothing else is: everything drawn after it (the
+    // separators, the gripper, the top border) has the pixels it has beside a hint that fits, and
+    // so has everything else outside the box.
+    void anUnfittingHintClipsOnlyItself_data() {
+        QTest::addColumn<QString>("family"); // empty: the interface font's own
+        QTest::addColumn<qreal>("points");
+        QTest::newRow("large bold text") << QString() << 20.0;
+        QTest::newRow("another face, large and bold") << "Serif" << 24.0;
+    }
+    void anUnfittingHintClipsOnlyItself() {
+        QFETCH(QString, family);
+        QFETCH(qreal, points);
+        Shown s;
+        const QImage fitting = grab(s);
+        QFont large = s.pane()->font();
+        if (!family.isEmpty())
+            large.setFamily(family);
+        large.setBold(true);
+        large.setPointSizeF(points);
+        // The hint's box, from its design geometry in twips.
+        const QRect box(3360 / 15, 120 / 15, 4815 / 15, 255 / 15);
+        QFont smallest = large;
+        smallest.setPointSizeF(7);
+        QVERIFY2(QFontMetrics(smallest).horizontalAdvance(tk::toQString(s.form->Label1.caption())) >
+                     box.width(),
+                 "the hint fits its box at 7 points in this face: the test needs a wider one");
+        s.pane()->setFont(large);
+        settle();
+        const QImage shot = grab(s);
+        QVERIFY2(shot.copy(box) != fitting.copy(box), "the hint did not change");
+        int differing = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (!box.contains(x, y) && shot.pixel(x, y) != fitting.pixel(x, y))
+                    ++differing;
+        QCOMPARE(differing, 0);
     }
 
     void iconsArePainted_data() {

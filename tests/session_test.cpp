@@ -162,15 +162,23 @@ class SessionTest : public QObject {
             QCOMPARE(s.stored("Color/1"), "255");
     }
 
-    // The session's closes have no one to ask: the store's line on stderr says it, and even a
-    // question the user has open gives way to the session.
+    // The session's closes have no one to ask: the store's line on stderr says it, and the
+    // program's status, 3, which no clean end gives; even a question the user has open gives way
+    // to the session.
+    void theSessionsCloseAsksNothing_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
     void theSessionsCloseAsksNothing() {
+        QFETCH(int, signal);
         Session s;
         QFile blocker(s.config.path() + "/Tessavine");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        std::raise(SIGTERM);
-        QCOMPARE(runLoop(), 0);
+        std::raise(signal);
+        QCOMPARE(runLoop(), 3);
         QVERIFY(!s.form->window.isOpen());
         QCOMPARE(int(s.modal.questions.size()), 0);
     }
@@ -205,7 +213,7 @@ class SessionTest : public QObject {
             }
             std::raise(SIGTERM);
         });
-        QCOMPARE(runLoop(), 0);
+        QCOMPARE(runLoop(), 3);
         QCOMPARE(owner, tk::widgetOf(s.form->window));
         buttons.sort();
         QCOMPARE(buttons,
@@ -239,7 +247,7 @@ class SessionTest : public QObject {
         });
         poll.start(20);
         QTimer::singleShot(0, qApp, [&] { s.form->window.close(); });
-        QCOMPARE(runLoop(), 0);
+        QCOMPARE(runLoop(), 3);
         QCOMPARE(format, int(Qt::PlainText));
         QCOMPARE(shown, "The settings could not be saved to " + config +
                             "/Tessavine/Tessavine.conf: " + config +

@@ -18,6 +18,7 @@ class MainSessionWindow final : public SessionWindow {
     explicit MainSessionWindow(MainWindow& window) : window_(window) {}
     void close() override { window_.closeForSession(); }
     void commitData() override { window_.commitData(); }
+    bool closedUnsaved() const override { return window_.closedUnsaved(); }
 
   private:
     MainWindow& window_;

@@ -47,8 +47,9 @@ class Application {
 
     // The program's main window. Message boxes and popups are anchored to it, and the end of the
     // desktop session goes through it: SIGTERM, SIGINT and SIGHUP close it as its close box does
-    // (its owned windows first, then its Unload) and run() then returns 0; the session manager's
-    // request to save runs commitData().
+    // (its owned windows first, then its Unload) and run() then returns 0, or 3 when that close
+    // could not save (MainWindow::closeUnsaved); the session manager's request to save runs
+    // commitData().
     void setMainWindow(MainWindow& window);
     // Saves what closing the main window would save, and closes nothing.
     void commitData();

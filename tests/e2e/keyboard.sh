@@ -86,10 +86,11 @@ if expect_popup_under Menu 96; then
         e2e_settle
         e2e_shot icon-removed
         e2e_expect_strip_rect "separator 1 moved left after Space on \"Icon Open\"" 66 8 66 22 "$E2E_GREY"
-        # Tab goes on to "&OK", past the disabled boxes; Space presses it.
-        e2e_key Tab space
+        # Tab goes on to "&OK", past the disabled boxes; the keypad's Enter presses it, though it
+        # is not the dialog's default button.
+        e2e_key Tab KP_Enter
         E2E_CHECKS=$((E2E_CHECKS + 1))
-        e2e_wait "$E2E_PATIENCE" e2e_window_gone "$form1" || e2e_fail "Tab, Space did not close Form1 by its OK"
+        e2e_wait "$E2E_PATIENCE" e2e_window_gone "$form1" || e2e_fail "Tab, the keypad's Enter did not close Form1 by its OK"
     else
         e2e_shot "no-form1"
         e2e_fail "c in the keyboard's popup opened no Form1"

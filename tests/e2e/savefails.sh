@@ -4,7 +4,7 @@
 # the settings folder should be, which stops root as well. Closed as the close box does, the main
 # window shows a box that says why, owned by it; Close Without Saving ends the program, Try Again
 # saves once the cause is put right and asks again while it is not. A close that the session asks
-# for (SIGTERM) shows no box and says it in one line on stderr.
+# for (SIGTERM) shows no box, says it in one line on stderr and ends with status 3.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # In the C locale of a clean environment, where the program still says only its own lines.
@@ -52,7 +52,7 @@ e2e_check "try again: keys written" 22 "$(grep -c '^[^[].*=' "$conf" 2>/dev/null
 block
 e2e_start_program
 kill -TERM "$E2E_PID"
-e2e_expect_exit "SIGTERM" 0
+e2e_expect_exit "SIGTERM" 3
 e2e_check "SIGTERM: lines said" 1 "$(said)"
 e2e_check "SIGTERM: the line" "$line" "$(head -n 1 "$stderr_log")"
 e2e_finish

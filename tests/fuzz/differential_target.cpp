@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The store against QSettings (see differential.h), the input's bytes making every choice.
+// The store against QSettings (see differential.h), the input's bytes making every choice: the
+// first picks a file QSettings writes or a raw one.
 
 #include "differential.h"
 #include "fuzz_check.h"
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     : QDir::tempPath() + "/tessavine-fuzz-XXXXXX";
     QTemporaryDir dir(base);
     fuzzCheck(dir.isValid(), "a directory for the case");
-    const QString broken = differential::runCase(choose, dir.path());
+    const QString broken = choose(2) == 0 ? differential::runCase(choose, dir.path())
+                                          : differential::runRawCase(choose, dir.path());
     fuzzCheck(broken.isEmpty(), "the store and QSettings agree", broken.toStdString());
     return 0;
 }

@@ -33,7 +33,7 @@ constexpr std::array qtOptions{
     QtOption{"stylesheet", true},      QtOption{"reverse", false},
     QtOption{"widgetcount", false},    QtOption{"testability", false},
     QtOption{"nograb", false},         QtOption{"dograb", false},
-    QtOption{"sync", false},
+    QtOption{"sync", false},           QtOption{"qmljsdebugger", true},
 };
 
 std::string helpText() {

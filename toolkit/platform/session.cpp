@@ -134,8 +134,12 @@ int Session::run() {
     if (!registered)
         reportLine("cannot save when the display goes away: atexit failed");
     impl_->inLoop = true;
-    const int status = QApplication::exec();
+    int status = QApplication::exec();
     impl_->inLoop = false;
+    // Asked once the loop is over: a close the user began and the session took over decides what
+    // it left only as it ends.
+    if (status == 0 && impl_->ending && impl_->main && impl_->main->closedUnsaved())
+        status = UnsavedStatus;
     impl_->loopStatus = status;
     return status;
 }

@@ -22,6 +22,8 @@ class SessionWindow {
     virtual void close() = 0;
     // Saves what closing would save, and closes nothing.
     virtual void commitData() = 0;
+    // Whether the session's close left something that closing saves unsaved.
+    virtual bool closedUnsaved() const = 0;
 
   protected:
     ~SessionWindow() = default;
@@ -40,6 +42,10 @@ class HeldWork {
     friend class Session;
     HeldWork* outer_ = nullptr;
 };
+
+// What run() returns when the session ended the program and what closing saves could not be
+// saved: a logout script or a service manager can tell that from a clean end.
+inline constexpr int UnsavedStatus = 3;
 
 class Session {
   public:
@@ -69,8 +75,9 @@ class Session {
     }
 
     // SIGTERM, SIGINT and SIGHUP close the main window as its close box does and run() then
-    // returns 0; the session manager's request to save runs commitData(). `widget` is the window's
-    // own: message boxes and popups are anchored to it while it exists.
+    // returns 0, or UnsavedStatus when that close could not save; the session manager's request
+    // to save runs commitData(). `widget` is the window's own: message boxes and popups are
+    // anchored to it while it exists.
     void setMainWindow(SessionWindow& window, QWidget& widget);
     QWidget* mainWidget() const { return mainWidget_; }
     void commitData();

@@ -187,6 +187,33 @@ class ButtonWidget : public QPushButton {
 
   protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+    // Enter (Return or the keypad's) presses the focused button as Space does, though no button
+    // is its window's default: down while the key is, clicked when it comes up.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!isEnterKey(*event))
+            return QPushButton::keyPressEvent(event);
+        QKeyEvent space = asSpace(*event);
+        QPushButton::keyPressEvent(&space);
+        event->setAccepted(space.isAccepted());
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (!isEnterKey(*event))
+            return QPushButton::keyReleaseEvent(event);
+        QKeyEvent space = asSpace(*event);
+        QPushButton::keyReleaseEvent(&space);
+        event->setAccepted(space.isAccepted());
+    }
+
+  private:
+    static bool isEnterKey(const QKeyEvent& event) {
+        return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+               (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    }
+    static QKeyEvent asSpace(const QKeyEvent& event) {
+        return QKeyEvent(event.type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                         event.isAutoRepeat(), ushort(event.count()));
+    }
 };
 
 // A group box drawn the way desktops draw one: an etched outline round the whole box, broken on
@@ -331,6 +358,28 @@ class PictureWidget : public Clickable<QFrame>, public PressableWidget {
             chose_(*this);
     }
 
+    // Once its window has narrowed or widened past it, the box has gone out of sight or come back
+    // into it, and assistive technology is told so as it happens.
+    void showEvent(QShowEvent* event) override {
+        if (window() != watched_) {
+            if (watched_)
+                watched_->removeEventFilter(this);
+            watched_ = window();
+            watched_->installEventFilter(this);
+            outside_ = outsideWindow();
+        }
+        Clickable<QFrame>::showEvent(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == watched_ && event->type() == QEvent::Resize && outsideWindow() != outside_) {
+            outside_ = !outside_;
+            QAccessibleEvent shown(this,
+                                   outside_ ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&shown);
+        }
+        return Clickable<QFrame>::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), resolveColour(backColor_, palette()));
@@ -339,6 +388,13 @@ class PictureWidget : public Clickable<QFrame>, public PressableWidget {
     }
 
   private:
+    bool outsideWindow() const {
+        const QRect inWindow(mapTo(window(), QPoint(0, 0)), size());
+        return !window()->rect().intersects(inWindow);
+    }
+
+    QPointer<QWidget> watched_;
+    bool outside_ = false;
     const Colour& backColor_;
     std::optional<bool> chosen_;
     std::function<void(PictureWidget&)> chose_;
@@ -347,16 +403,16 @@ class PictureWidget : public Clickable<QFrame>, public PressableWidget {
 // Picture boxes as one tab stop: the focus roves over them with the arrow keys, row by row.
 class GridKeys : public QObject {
   public:
-    GridKeys(std::vector<QWidget*> cells, int columns)
+    GridKeys(std::vector<PictureWidget*> cells, int columns)
         : QObject(cells.front()), columns_(std::max(1, columns)) {
-        for (QWidget* cell : cells) {
+        for (PictureWidget* cell : cells) {
             cells_.emplace_back(cell);
             cell->setFocusPolicy(Qt::NoFocus);
             cell->installEventFilter(this);
-            static_cast<PictureWidget*>(cell)->joinGroup([this](PictureWidget& chosen) {
-                for (const QPointer<QWidget>& other : cells_)
+            cell->joinGroup([this](PictureWidget& chosen) {
+                for (const QPointer<PictureWidget>& other : cells_)
                     if (other)
-                        static_cast<PictureWidget*>(other.data())->setChosen(other == &chosen);
+                        other->setChosen(other.data() == &chosen);
             });
         }
         cells.front()->setFocusPolicy(Qt::TabFocus);
@@ -364,7 +420,9 @@ class GridKeys : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const auto at = std::find(cells_.begin(), cells_.end(), watched);
+        const auto at = std::find_if(
+            cells_.begin(), cells_.end(),
+            [watched](const QPointer<PictureWidget>& cell) { return cell == watched; });
         if (at == cells_.end())
             return false;
         const int index = int(at - cells_.begin());
@@ -403,10 +461,10 @@ class GridKeys : public QObject {
 
   private:
     void moveTo(int index, bool focus) {
-        QWidget* cell = cells_[std::size_t(index)];
+        PictureWidget* cell = cells_[std::size_t(index)];
         if (!cell)
             return;
-        for (const QPointer<QWidget>& other : cells_)
+        for (const QPointer<PictureWidget>& other : cells_)
             if (other && other != cell)
                 other->setFocusPolicy(Qt::NoFocus);
         cell->setFocusPolicy(Qt::TabFocus);
@@ -414,7 +472,7 @@ class GridKeys : public QObject {
             cell->setFocus(Qt::OtherFocusReason);
     }
 
-    std::vector<QPointer<QWidget>> cells_;
+    std::vector<QPointer<PictureWidget>> cells_;
     int columns_;
 };
 
@@ -427,8 +485,13 @@ void describeColour(QWidget* widget, Colour colour) {
     widget->setAccessibleDescription(hex);
 }
 
+// Each control's Impl holds the widget it made as a QPointer<QWidget>; the control's own type says
+// which widget that is.
+template <typename W> W* as(Control::Impl& impl) {
+    return static_cast<W*>(impl.widget.data());
+}
 template <typename W> W* as(const std::unique_ptr<Control::Impl>& impl) {
-    return static_cast<W*>(impl->widget.data());
+    return as<W>(*impl);
 }
 
 } // namespace
@@ -683,9 +746,9 @@ void TextLabel::setTabStop(bool tabStop) {
 }
 
 void groupAsGrid(const std::vector<PictureBox*>& boxes, int columns) {
-    std::vector<QWidget*> cells;
+    std::vector<PictureWidget*> cells;
     for (PictureBox* box : boxes) {
-        auto* cell = static_cast<PictureWidget*>(box->impl().widget.data());
+        auto* cell = as<PictureWidget>(box->impl());
         if (!cell)
             return;
         cell->setButtonLike(true);

@@ -178,6 +178,7 @@ struct MainWindow::Impl : QMainWindow {
     bool centred = false;
     bool closing = false;
     bool forSession = false;
+    bool unsaved = false; // see closeUnsaved
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The client area moving without a new size lays nothing out; the pane goes with it.
@@ -349,6 +350,14 @@ bool MainWindow::isClosing() const {
 
 bool MainWindow::closingByUser() const {
     return !impl_->forSession && !qApp->isSavingSession();
+}
+
+void MainWindow::closeUnsaved() {
+    impl_->unsaved = true;
+}
+
+bool MainWindow::closedUnsaved() const {
+    return impl_->unsaved;
 }
 
 void MainWindow::commitData() {

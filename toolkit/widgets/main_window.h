@@ -73,6 +73,9 @@ class MainWindow {
     bool closingByUser() const;
     // Runs the owned windows' onCommitData, then its own.
     void commitData();
+    // The Unload of a close that the session asked for tells that something could not be saved.
+    void closeUnsaved();
+    bool closedUnsaved() const;
 
     void addOwned(OwnedWindow& window);
     void removeOwned(OwnedWindow& window);
