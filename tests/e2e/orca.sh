@@ -209,8 +209,9 @@ step "Tab to OK" Tab -- "OK button"
 step "Return on OK" Return -- "=Cut button"
 
 # The palette dialog: the sample's text answers a screen reader's word queries, swatches say
-# their place, colour and whether they are the chosen one.
-step "Palet Color" alt+p -- "Form2 dialog" "Sample text" "~Text1"
+# their place, colour and whether they are the chosen one. The sample is named; whether its role
+# ("text") is said with the name differs between releases.
+step "Palet Color" alt+p -- "Form2 dialog" "~Sample" "~Text1"
 step "End in the sample" End -- "!Cut button"
 step "Ctrl+Left in the sample" ctrl+Left -- "?"
 step "Tab to the swatches" Tab -- "Swatch 0, #FFFFFF" "not selected radio button"
