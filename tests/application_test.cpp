@@ -12,6 +12,11 @@
 #include <QImage>
 #include <QMap>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -72,8 +77,30 @@ class ApplicationTest : public QObject {
             << QStringList{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="} << QStringList{}
             << none + "(DISPLAY and WAYLAND_DISPLAY are unset)";
         QTest::newRow("X11 session") << QStringList{"DISPLAY=:0"} << QStringList{} << QString();
+        // Only wayland-1 in /run/user/1000 has a compositor (see missingDisplay below).
+        const QString runtime = "XDG_RUNTIME_DIR=/run/user/1000";
         QTest::newRow("Wayland session")
-            << QStringList{"WAYLAND_DISPLAY=wayland-1"} << QStringList{} << QString();
+            << QStringList{"WAYLAND_DISPLAY=wayland-1", runtime} << QStringList{} << QString();
+        QTest::newRow("Wayland session, the socket by its path")
+            << QStringList{"WAYLAND_DISPLAY=/run/user/1000/wayland-1"} << QStringList{}
+            << QString();
+        QTest::newRow("a socket handed over")
+            << QStringList{"WAYLAND_SOCKET=5", "QT_QPA_PLATFORM=wayland"} << QStringList{}
+            << QString();
+        const QString dead = "tessavine: cannot reach the Wayland display ";
+        QTest::newRow("WAYLAND_DISPLAY left from a session that is gone")
+            << QStringList{"WAYLAND_DISPLAY=wayland-9", runtime} << QStringList{}
+            << dead + "\"wayland-9\" that WAYLAND_DISPLAY names: is its compositor running?";
+        QTest::newRow("-platform wayland, WAYLAND_DISPLAY gone, X there")
+            << QStringList{"WAYLAND_DISPLAY=wayland-9", runtime, "DISPLAY=:0"}
+            << QStringList{"tessavine", "-platform", "wayland"}
+            << dead + "\"wayland-9\" that WAYLAND_DISPLAY names: is its compositor running?";
+        QTest::newRow("WAYLAND_DISPLAY gone, X there")
+            << QStringList{"WAYLAND_DISPLAY=wayland-9", runtime, "DISPLAY=:0"} << QStringList{}
+            << QString();
+        QTest::newRow("WAYLAND_DISPLAY a name, no runtime folder to find it in")
+            << QStringList{"WAYLAND_DISPLAY=wayland-1"} << QStringList{}
+            << dead + "\"wayland-1\" that WAYLAND_DISPLAY names: is its compositor running?";
         QTest::newRow("xcb asked, only Wayland there")
             << QStringList{"QT_QPA_PLATFORM=xcb", "WAYLAND_DISPLAY=wayland-0"} << QStringList{}
             << none + "(QT_QPA_PLATFORM asks for \"xcb\" and DISPLAY is unset)";
@@ -116,7 +143,11 @@ class ApplicationTest : public QObject {
             << QStringList{"DISPLAY=:0"} << QStringList{"tessavine", "-display", ":9"}
             << gone + "\":9\" that -display names: is its X server running?";
         QTest::newRow("DISPLAY gone, Wayland there")
-            << QStringList{"DISPLAY=:9", "WAYLAND_DISPLAY=wayland-1"} << QStringList{} << QString();
+            << QStringList{"DISPLAY=:9", "WAYLAND_DISPLAY=wayland-1", runtime} << QStringList{}
+            << QString();
+        QTest::newRow("DISPLAY and WAYLAND_DISPLAY both gone")
+            << QStringList{"DISPLAY=:9", "WAYLAND_DISPLAY=wayland-9", runtime} << QStringList{}
+            << gone + "\":9\" that DISPLAY names: is its X server running?";
         QTest::newRow("DISPLAY gone, a control character in its name, shown escaped")
             << QStringList{"DISPLAY=:9\x1b[2J"} << QStringList{}
             << gone + "\":9\\x1b[2J\" that DISPLAY names: is its X server running?";
@@ -138,22 +169,43 @@ class ApplicationTest : public QObject {
         const auto answers = [](std::string_view display) {
             return display == ":0" || display == ":1" || display == ":3";
         };
-        const std::optional<std::string> line = tk::missingDisplay(env.lookup(), args, answers);
+        const auto listens = [](const std::string& socket) {
+            return socket == "/run/user/1000/wayland-1";
+        };
+        const std::optional<std::string> line =
+            tk::missingDisplay(env.lookup(), args, answers, listens);
         QCOMPARE(line ? QString::fromStdString(*line) : QString(), expected);
     }
 
     // Qt's Wayland plugin connects to wayland-0 in the runtime directory when WAYLAND_DISPLAY is
-    // unset; refusing to start there would lock out a working desktop.
+    // unset; refusing to start there would lock out a working desktop. A socket that nothing
+    // listens on any more, left by a compositor that is gone, is no desktop. Real sockets here.
     void defaultWaylandSocket() {
         QTemporaryDir runtime;
         FakeEnvironment env;
         env.variables = {{"QT_QPA_PLATFORM", "wayland"},
                          {"XDG_RUNTIME_DIR", runtime.path().toUtf8()}};
-        QVERIFY(tk::missingDisplay(env.lookup(), {}).has_value());
-        QFile socket(runtime.filePath("wayland-0"));
-        QVERIFY(socket.open(QIODevice::WriteOnly));
-        socket.close();
-        QVERIFY(!tk::missingDisplay(env.lookup(), {}).has_value());
+        const auto said = [&] {
+            const auto line = tk::missingDisplay(env.lookup(), {});
+            return line ? QString::fromStdString(*line) : QString();
+        };
+        QCOMPARE(said(), "tessavine: cannot start without a display: run it inside an X11 or "
+                         "Wayland desktop (QT_QPA_PLATFORM asks for \"wayland\" and "
+                         "WAYLAND_DISPLAY is unset)");
+        const QByteArray path = QFile::encodeName(runtime.filePath("wayland-0"));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(std::size_t(path.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        QVERIFY(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+        QVERIFY(::listen(fd, 1) == 0);
+        QCOMPARE(said(), QString());
+        ::close(fd); // the socket stays behind, as a compositor that died leaves it
+        QVERIFY(QFile::exists(runtime.filePath("wayland-0")));
+        QCOMPARE(said(), "tessavine: cannot reach the Wayland display \"wayland-0\" in "
+                         "XDG_RUNTIME_DIR: is its compositor running?");
     }
 };
 

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Started with no display at all, the program and the run command each say so in one line and
 # end with status 1; the program writes nothing, and the run command stops before any build. So
-# does the program when DISPLAY names an X server that is not there.
+# does the program when DISPLAY names an X server that is not there, or WAYLAND_DISPLAY (or a
+# wayland-0 left behind) a compositor that is not there.
 # --help and --version answer on stdout all the same, and a mistake on the command line is one
 # line and status 2.
 # Usage: no_display.sh PROGRAM SOURCE_DIR
@@ -55,6 +56,18 @@ while [[ -e /tmp/.X11-unix/X$dead || -e /tmp/.X$dead-lock ]]; do dead=$((dead + 
 expect "program, DISPLAY naming no X server" 1 \
     "tessavine: cannot reach the X display \":$dead\" that DISPLAY names: is its X server running?" \
     DISPLAY=":$dead" "$program"
+# A Wayland display from a session that is gone: a name that no socket has, and a socket that a
+# compositor left behind when it died, which nothing listens on.
+mkdir -m 700 "$tmp/runtime"
+expect "program, WAYLAND_DISPLAY naming no compositor" 1 \
+    "tessavine: cannot reach the Wayland display \"wayland-gone\" that WAYLAND_DISPLAY names: is its compositor running?" \
+    XDG_RUNTIME_DIR="$tmp/runtime" WAYLAND_DISPLAY=wayland-gone "$program"
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$tmp/runtime/wayland-0" ||
+    fail "could not leave a socket behind in $tmp/runtime"
+stale="tessavine: cannot reach the Wayland display \"wayland-0\" in XDG_RUNTIME_DIR: is its compositor running?"
+expect "program, a stale wayland-0, -platform wayland" 1 "$stale" \
+    XDG_RUNTIME_DIR="$tmp/runtime" "$program" -platform wayland
+expect "program, a stale wayland-0, nothing else" 1 "$stale" XDG_RUNTIME_DIR="$tmp/runtime" "$program"
 found=$(find "$tmp/home" "$tmp/config" -mindepth 1 -print)
 [[ -z $found ]] || fail "the program wrote files without a display: $found"
 

@@ -209,8 +209,9 @@ step "Tab to OK" Tab -- "OK button"
 step "Return on OK" Return -- "=Cut button"
 
 # The palette dialog: the sample's text answers a screen reader's word queries, swatches say
-# their place, colour and whether they are the chosen one.
-step "Palet Color" alt+p -- "Form2 dialog" "Sample text" "~Text1"
+# their place, colour and whether they are the chosen one. The sample is named; whether its role
+# ("text") is said with the name differs between releases.
+step "Palet Color" alt+p -- "Form2 dialog" "~Sample" "~Text1"
 step "End in the sample" End -- "!Cut button"
 step "Ctrl+Left in the sample" ctrl+Left -- "?"
 step "Tab to the swatches" Tab -- "Swatch 0, #FFFFFF" "not selected radio button"
@@ -218,7 +219,15 @@ step "Right" Right -- "Swatch 1, #FFC0C0"
 step "Space chooses it" space -- "selected"
 step "Down" Down -- "Swatch 9, #FF8080" "not selected radio button"
 step "to Hide Preview" Tab Tab Tab -- "Hide Preview button"
+# Space narrows the dialog, and the preview tells assistive technology at once that it no longer
+# shows.
+client await-event Preview object:state-changed:showing >"$E2E_TMP/showing" 2>&1 &
+watcher=$!
+e2e_wait "$E2E_PATIENCE" grep -qx ready "$E2E_TMP/showing"
 e2e_key space
+wait "$watcher"
+e2e_check "the preview's showing state, sent as it changed" "object:state-changed:showing 0" \
+    "$(tail -n 1 "$E2E_TMP/showing")"
 E2E_CHECKS=$((E2E_CHECKS + 1))
 e2e_wait "$E2E_PATIENCE" client_says states "Hide Preview" "unavailable" ||
     e2e_fail "Hide Preview is not reported unavailable after narrowing: $(client states "Hide Preview" 2>&1)"

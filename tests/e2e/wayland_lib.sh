@@ -74,12 +74,16 @@ e2e_wl_scene() { timeout 5 weston-debug scene-graph 2>/dev/null; }
 # exclusive; TITLE is a top-level window's title (empty for popups and the shell's own views).
 e2e_wl_views() {
     e2e_wl_scene | awk -v q="'" '
-        /^\tView [0-9]+ \(role / {
+        /^\tView [0-9-]+ \(role / {
             role = $4; sub(/,$/, "", role)
             id = ""; title = ""
+            # Weston 14 names the surface by number; 16 numbers the view CLIENT-SURFACE-VIEW.
             if (match($0, /PID [0-9]+, surface ID [0-9]+/)) {
                 id = substr($0, RSTART + 4, RLENGTH - 4)
                 sub(/, surface ID /, ":", id)
+            } else if (match($0, /PID [0-9]+/)) {
+                surface = $2; sub(/-[0-9]+$/, "", surface)
+                id = substr($0, RSTART + 4, RLENGTH - 4) ":" surface
             }
             if (match($0, "top-level window " q "[^" q "]*" q))
                 title = substr($0, RSTART + 18, RLENGTH - 19)

@@ -5,6 +5,11 @@
 
 #include <xcb/xcb.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -17,14 +22,29 @@ std::string_view value(const EnvLookup& env, const char* name) {
     return v ? std::string_view(v) : std::string_view();
 }
 
-// Qt's Wayland plugin falls back on the compositor's default socket when WAYLAND_DISPLAY is unset.
-bool waylandReachable(const EnvLookup& env) {
-    if (!value(env, "WAYLAND_DISPLAY").empty())
-        return true;
+// The compositor's socket that Qt's Wayland plugin connects to, as the Wayland library finds it:
+// WAYLAND_DISPLAY, a path or a name in XDG_RUNTIME_DIR, and the default socket there when it is
+// unset. Empty when there is none to try.
+struct WaylandSocket {
+    std::string path;
+    bool named = false; // by WAYLAND_DISPLAY, rather than the default that lies there
+};
+
+WaylandSocket waylandSocket(const EnvLookup& env) {
+    const std::string_view name = value(env, "WAYLAND_DISPLAY");
+    if (name.starts_with('/'))
+        return {std::string(name), true};
     const std::string_view runtime = value(env, "XDG_RUNTIME_DIR");
+    if (!name.empty())
+        return {runtime.empty() ? std::string() : std::string(runtime) + "/" + std::string(name),
+                true};
+    if (runtime.empty())
+        return {};
+    const std::filesystem::path fallback = std::filesystem::path(runtime) / "wayland-0";
     std::error_code error;
-    return !runtime.empty() &&
-           std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", error);
+    if (!std::filesystem::exists(fallback, error))
+        return {};
+    return {fallback.string(), false};
 }
 
 // The text is outside input; it must not break the one line or the terminal.
@@ -41,6 +61,21 @@ Needs needsOf(std::string_view platform) {
 
 } // namespace
 
+bool waylandAnswers(const std::string& socketPath) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath.empty() || socketPath.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return true; // nothing learnt: let Qt try
+    const bool answers =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answers;
+}
+
 bool xServerAnswers(std::string_view display) {
     const std::string name(display);
     xcb_connection_t* connection = xcb_connect(name.empty() ? nullptr : name.c_str(), nullptr);
@@ -51,7 +86,7 @@ bool xServerAnswers(std::string_view display) {
 
 std::optional<std::string> missingDisplay(const EnvLookup& env,
                                           const std::vector<std::string_view>& arguments,
-                                          const XProbe& xAnswers) {
+                                          const XProbe& xAnswers, const WaylandProbe& wlAnswers) {
     std::string_view requested = value(env, "QT_QPA_PLATFORM");
     std::string_view source = "QT_QPA_PLATFORM";
     std::optional<std::string_view> xDisplayArgument;
@@ -87,7 +122,11 @@ std::optional<std::string> missingDisplay(const EnvLookup& env,
     }
     if (!triesX && !triesWayland)
         return std::nullopt;
-    if (triesWayland && waylandReachable(env))
+    // A socket handed over by whoever started the program is Qt's to use.
+    if (triesWayland && !value(env, "WAYLAND_SOCKET").empty())
+        return std::nullopt;
+    const WaylandSocket wayland = triesWayland ? waylandSocket(env) : WaylandSocket{};
+    if (!wayland.path.empty() && wlAnswers(wayland.path))
         return std::nullopt;
     const std::string_view xDisplay = xDisplayArgument.value_or(value(env, "DISPLAY"));
     if (triesX && !xDisplay.empty()) {
@@ -97,6 +136,14 @@ std::optional<std::string> missingDisplay(const EnvLookup& env,
                           (xDisplayArgument ? "-display" : "DISPLAY") +
                           " names: is its X server running?");
     }
+    // A name, or a socket left behind by a compositor that is gone: Qt would abort on it.
+    if (wayland.named)
+        return reportText("cannot reach the Wayland display \"" +
+                          printable(value(env, "WAYLAND_DISPLAY")) +
+                          "\" that WAYLAND_DISPLAY names: is its compositor running?");
+    if (!wayland.path.empty())
+        return reportText("cannot reach the Wayland display \"wayland-0\" in XDG_RUNTIME_DIR: is "
+                          "its compositor running?");
 
     std::string why;
     if (!requested.empty())

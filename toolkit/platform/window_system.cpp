@@ -68,6 +68,7 @@ void addState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t stat
 class X11 final : public WindowSystem {
   public:
     bool centresTitles() const override { return false; }
+    bool mayBeMinimised(const QWidget& window) const override { return window.isMinimized(); }
     void restoreMinimised(QWidget&) const override {}
     // Qt's own hints offer the window manager a resize function and handles even for a window of
     // fixed size, and never keep a window out of the taskbar.
@@ -106,7 +107,13 @@ class X11 final : public WindowSystem {
 class Wayland final : public WindowSystem {
   public:
     bool centresTitles() const override { return true; }
-    // Wayland has no request that brings a minimised window back; mapped afresh it is.
+    // From Qt 6.8 the minimise button Qt draws on the title bar asks the compositor and leaves
+    // the window's state as it was, and the compositor says nothing Qt reads at once: any window
+    // that is not the active one may be minimised. Mapping such a window afresh also brings it in
+    // front, which Wayland has no other request for.
+    bool mayBeMinimised(const QWidget& window) const override {
+        return window.isMinimized() || !window.isActiveWindow();
+    }
     void restoreMinimised(QWidget& window) const override { window.hide(); }
     // The compositor decides the frame; a fixed size is all a client can say.
     void askFixedFrame(QWidget&, bool) const override {}

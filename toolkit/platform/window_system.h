@@ -21,6 +21,9 @@ class WindowSystem {
     // Qt draws the title bars itself and centres the title over the whole bar, so the room the
     // bar's icon and buttons take on one side is needed on the other as well.
     virtual bool centresTitles() const = 0;
+    // Whether a window the program has shown, and shows again, may be minimised and must then be
+    // brought back with restoreMinimised().
+    virtual bool mayBeMinimised(const QWidget& window) const = 0;
     // Brings back a minimised window that is about to be shown again.
     virtual void restoreMinimised(QWidget& window) const = 0;
     // Asks the window manager for a frame with a title bar and a close box only, before the window

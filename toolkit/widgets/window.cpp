@@ -139,7 +139,7 @@ void Window::showModeless(MainWindow& owner) {
         return;
     case Impl::State::Open:
         // A minimised dialog comes back as well: raising alone would leave it an icon.
-        if (w->isMinimized()) {
+        if (WindowSystem::current().mayBeMinimised(*w)) {
             w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
             WindowSystem::current().restoreMinimised(*w);
         }
