@@ -17,6 +17,7 @@ namespace tk {
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (PicturePane* pane = paneOf(object))
         return new PaneAccessible(static_cast<QWidget*>(object), *pane);
+    // Qt asks for any object it meets: which of ours it is, only the object's own type can say.
     if (auto* pressable = dynamic_cast<PressableWidget*>(object))
         return new ControlAccessible(static_cast<QWidget*>(object), *pressable);
     // A dialog window is a dialog, not a plain panel, so that it is announced as one.
