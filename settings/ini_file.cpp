@@ -252,7 +252,6 @@ void IniFile::scan() {
             break;
         }
         Line line;
-        line.begin = lines_.empty() ? 0 : pos;
         line.start = r.start;
         line.end = r.end;
         line.after = r.end;
@@ -284,6 +283,11 @@ void IniFile::scan() {
         pos = line.after;
         lines_.push_back(std::move(line));
     }
+    judgeOwnKeys();
+}
+
+// Damage is the first unreadable line of one of the file's own keys, as the reader finds it.
+void IniFile::judgeOwnKeys() {
     for (const auto& [name, index] : keys_) {
         const Line& line = lines_[index];
         if (line.problem && own_.count(name) && (!damage_ || line.number < damage_->line)) {
@@ -464,6 +468,10 @@ void IniFile::apply(const std::vector<Change>& changes) {
     if (!sections.empty()) {
         edits.push_back(additionOfSections(sections));
     }
+    applyEdits(std::move(edits));
+}
+
+void IniFile::applyEdits(std::vector<Edit> edits) {
     if (edits.empty()) {
         return;
     }

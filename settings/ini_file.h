@@ -73,9 +73,9 @@ class IniFile {
 
   private:
     enum class Kind { Header, Key, Other };
-    // One line as the reader groups the bytes, with the blank lines and comments before it.
+    // One line as the reader groups the bytes; the blank lines and comments before it are
+    // skipped as the reader skips them.
     struct Line {
-        std::size_t begin = 0; // its first byte, where the line before it ended
         std::size_t start = 0; // the reader's line: from here
         std::size_t end = 0;   // to here, before a line end or a ";" comment
         std::size_t after = 0; // past the rest of its last line and that line's end
@@ -99,10 +99,12 @@ class IniFile {
     };
 
     void scan();
+    void judgeOwnKeys();
     void classify(Line& line, std::size_t equals, std::optional<std::string> joined,
                   bool firstAfterMark) const;
     std::optional<std::size_t> find(const std::u16string& name) const;
     void apply(const std::vector<Change>& changes);
+    void applyEdits(std::vector<Edit> edits);
     std::optional<Edit> additionTo(const std::u16string& section, const std::string& lines) const;
     Edit additionOfSections(const std::string& sections) const;
     Edit replacementOf(const Line& line, std::string text) const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/ini_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -231,80 +232,100 @@ std::u16string unescapeName(std::string_view spelling) {
     return out;
 }
 
-std::string escapeValue(std::string_view text) {
+namespace {
+
+// A plain string in the forms QSettings keeps strings apart from its other "@" forms.
+std::u16string taggedText(std::string_view text) {
     std::u16string s = toUtf16(text);
     if (s.find(u'\0') != std::u16string::npos) {
-        s = u"@String(" + s + u")";
-    } else if (s.starts_with(u'@')) {
+        return u"@String(" + s + u")";
+    }
+    if (s.starts_with(u'@')) {
         s.insert(s.begin(), u'@');
     }
+    return s;
+}
+
+void appendHexEscape(std::string& out, char16_t u) {
+    out += "\\x";
+    bool leading = true;
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        const int digit = (u >> shift) & 0xF;
+        if (digit != 0 || !leading || shift == 0) {
+            out += "0123456789abcdef"[digit];
+            leading = false;
+        }
+    }
+}
+
+// The unit at `i` as a value spells it, or the pair starting there; moves `i` past what it took.
+// Gives true when a hex digit after it would be read as part of its escape.
+bool appendEscaped(std::string& out, std::u16string_view s, std::size_t& i) {
+    const char16_t u = s[i];
+    switch (u) {
+    case '\0':
+        out += "\\0";
+        return true;
+    case '\a':
+        out += "\\a";
+        return false;
+    case '\b':
+        out += "\\b";
+        return false;
+    case '\f':
+        out += "\\f";
+        return false;
+    case '\n':
+        out += "\\n";
+        return false;
+    case '\r':
+        out += "\\r";
+        return false;
+    case '\t':
+        out += "\\t";
+        return false;
+    case '\v':
+        out += "\\v";
+        return false;
+    case '"':
+    case '\\':
+        out += '\\';
+        out += char(u);
+        return false;
+    default:
+        break;
+    }
+    if (u <= 0x1F) {
+        appendHexEscape(out, u);
+        return true;
+    }
+    if (isHighSurrogate(u) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
+        appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (s[i + 1] - 0xDC00));
+        ++i;
+    } else {
+        appendUtf8(out, u);
+    }
+    return false;
+}
+
+} // namespace
+
+std::string escapeValue(std::string_view text) {
+    const std::u16string s = taggedText(text);
     std::string out;
     out.reserve(s.size() * 3 / 2);
     bool needsQuotes = false;
     bool escapeNextIfDigit = false;
-    const auto hexEscape = [&out](char16_t u) {
-        out += "\\x";
-        bool leading = true;
-        for (int shift = 12; shift >= 0; shift -= 4) {
-            const int digit = (u >> shift) & 0xF;
-            if (digit != 0 || !leading || shift == 0) {
-                out += "0123456789abcdef"[digit];
-                leading = false;
-            }
-        }
-    };
     for (std::size_t i = 0; i < s.size(); ++i) {
         const char16_t u = s[i];
         if (u == ';' || u == ',' || u == '=') {
             needsQuotes = true;
         }
         if (escapeNextIfDigit && hexValue(u) >= 0) {
-            hexEscape(u);
+            appendHexEscape(out, u);
             continue;
         }
-        escapeNextIfDigit = false;
-        switch (u) {
-        case '\0':
-            out += "\\0";
-            escapeNextIfDigit = true;
-            break;
-        case '\a':
-            out += "\\a";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\v':
-            out += "\\v";
-            break;
-        case '"':
-        case '\\':
-            out += '\\';
-            out += char(u);
-            break;
-        default:
-            if (u <= 0x1F) {
-                hexEscape(u);
-                escapeNextIfDigit = true;
-            } else if (isHighSurrogate(u) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
-                appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (s[i + 1] - 0xDC00));
-                ++i;
-            } else {
-                appendUtf8(out, u);
-            }
-        }
+        escapeNextIfDigit = appendEscaped(out, s, i);
     }
     if (needsQuotes || (!out.empty() && (out.front() == ' ' || out.back() == ' '))) {
         out = '"' + out + '"';
@@ -312,9 +333,11 @@ std::string escapeValue(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> plainValue(std::string_view spelling) {
-    // The state machine QSettings reads a value with, less the list and the forms it does not
-    // write. Escapes accumulate in 16 bits as there.
+namespace {
+
+// The escape after a backslash at `i`, added to `result` as QSettings reads it (in 16 bits);
+// moves `i` past it. False for an escape it would not read as a plain string's.
+bool readEscape(std::string_view spelling, std::size_t& i, std::u16string& result) {
     constexpr std::array<std::pair<char, char>, 11> kEscapes{{{'a', '\a'},
                                                               {'b', '\b'},
                                                               {'f', '\f'},
@@ -326,6 +349,55 @@ std::optional<std::string> plainValue(std::string_view spelling) {
                                                               {'?', '?'},
                                                               {'\'', '\''},
                                                               {'\\', '\\'}}};
+    if (i >= spelling.size()) {
+        return false;
+    }
+    const char e = spelling[i++];
+    for (const auto& [letter, meaning] : kEscapes) {
+        if (e == letter) {
+            result += char16_t(meaning);
+            return true;
+        }
+    }
+    if (e == 'x') {
+        if (i >= spelling.size() || hexValue(char32_t(spelling[i])) < 0) {
+            return false;
+        }
+        char16_t value = 0;
+        for (int h; i < spelling.size() && (h = hexValue(char32_t(spelling[i]))) >= 0; ++i) {
+            value = char16_t((value << 4) + h);
+        }
+        result += value;
+        return true;
+    }
+    if (e >= '0' && e <= '7') {
+        char16_t value = char16_t(e - '0');
+        for (; i < spelling.size() && spelling[i] >= '0' && spelling[i] <= '7'; ++i) {
+            value = char16_t((value << 3) + (spelling[i] - '0'));
+        }
+        result += value;
+        return true;
+    }
+    return false;
+}
+
+// A string read from its value, less the form QSettings tags it with; nothing for its other forms.
+std::optional<std::u16string> untagged(std::u16string text) {
+    if (text.starts_with(u"@@")) {
+        text.erase(0, 1);
+    } else if (text.starts_with(u"@String(") && text.ends_with(u')')) {
+        text = text.substr(8, text.size() - 9);
+    } else if (text.starts_with(u'@')) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> plainValue(std::string_view spelling) {
+    // The state machine QSettings reads a value with, less the list and the forms it does not
+    // write.
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     std::u16string result;
     bool inQuotes = false;
@@ -338,34 +410,8 @@ std::optional<std::string> plainValue(std::string_view spelling) {
     while (i < spelling.size()) {
         const char c = spelling[i];
         if (c == '\\') {
-            if (++i >= spelling.size()) {
-                return std::nullopt;
-            }
-            const char e = spelling[i++];
-            bool known = false;
-            for (const auto& [letter, meaning] : kEscapes) {
-                if (e == letter) {
-                    result += char16_t(meaning);
-                    known = true;
-                }
-            }
-            if (!known && e == 'x') {
-                if (i >= spelling.size() || hexValue(char32_t(spelling[i])) < 0) {
-                    return std::nullopt;
-                }
-                char16_t value = 0;
-                for (int h; i < spelling.size() && (h = hexValue(char32_t(spelling[i]))) >= 0;
-                     ++i) {
-                    value = char16_t((value << 4) + h);
-                }
-                result += value;
-            } else if (!known && e >= '0' && e <= '7') {
-                char16_t value = char16_t(e - '0');
-                for (; i < spelling.size() && spelling[i] >= '0' && spelling[i] <= '7'; ++i) {
-                    value = char16_t((value << 3) + (spelling[i] - '0'));
-                }
-                result += value;
-            } else if (!known) {
+            ++i;
+            if (!readEscape(spelling, i, result)) {
                 return std::nullopt;
             }
             chopLimit = result.size();
@@ -382,11 +428,7 @@ std::optional<std::string> plainValue(std::string_view spelling) {
         } else if (c == ',' && !inQuotes) {
             return std::nullopt;
         } else {
-            std::size_t j = i + 1;
-            while (j < spelling.size() && spelling[j] != '\\' && spelling[j] != '"' &&
-                   spelling[j] != ',') {
-                ++j;
-            }
+            const std::size_t j = std::min(spelling.find_first_of("\\\",", i + 1), spelling.size());
             result += toUtf16(spelling.substr(i, j - i));
             i = j;
         }
@@ -399,12 +441,6 @@ std::optional<std::string> plainValue(std::string_view spelling) {
             result.pop_back();
         }
     }
-    if (result.starts_with(u"@@")) {
-        result.erase(0, 1);
-    } else if (result.starts_with(u"@String(") && result.ends_with(u')')) {
-        result = result.substr(8, result.size() - 9);
-    } else if (result.starts_with(u'@')) {
-        return std::nullopt;
-    }
-    return fromUtf16(result);
+    const auto text = untagged(std::move(result));
+    return text ? fromUtf16(*text) : std::nullopt;
 }

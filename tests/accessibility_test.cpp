@@ -6,11 +6,13 @@
 #include "dialogs/form1.h"
 #include "dialogs/form2.h"
 #include "strip_fixture.h"
+#include "toolkit/accessibility/accessibility.h"
 #include "toolkit/platform/qt_bridge.h"
 #include "toolkit/widgets/qt_controls.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
@@ -43,11 +45,25 @@ QString eventName(QAccessible::Event type) {
 // Description changes of the controls that say a colour, as "Name description".
 QStringList descriptions;
 
+// The focus and selection events of text fields, as "Event Name".
+QStringList fieldEvents;
+
+// Controls that went out of sight or came back, as "ObjectHide Name" or "ObjectShow Name".
+QStringList sightChanges;
+
 void record(QAccessibleEvent* event) {
     QAccessibleInterface* iface = event->accessibleInterface();
     if (iface && event->type() == QAccessible::DescriptionChanged)
         descriptions << iface->text(QAccessible::Name) + " " +
                             iface->text(QAccessible::Description);
+    if (iface &&
+        (event->type() == QAccessible::ObjectHide || event->type() == QAccessible::ObjectShow) &&
+        !iface->text(QAccessible::Name).isEmpty())
+        sightChanges << eventName(event->type()) + " " + iface->text(QAccessible::Name);
+    if (iface && qobject_cast<QLineEdit*>(event->object()) &&
+        (event->type() == QAccessible::Focus || event->type() == QAccessible::TextSelectionChanged))
+        fieldEvents << (event->type() == QAccessible::Focus ? "Focus " : "TextSelectionChanged ") +
+                           iface->text(QAccessible::Name);
     if (!iface || !watchedPane || (iface != watchedPane && iface->parent() != watchedPane))
         return;
     sent << eventName(event->type()) + " " + iface->text(QAccessible::Name);
@@ -308,6 +324,56 @@ class AccessibilityTest : public QObject {
                  (QStringList{"Sample #0000FF", "Preview #FF0000", "Sample #FF0000"}));
     }
 
+    // Entering the sample by Tab selects its text, and the word that the sample took the focus
+    // says the selection too: it is not told before, on its own. Once the sample has the focus, a
+    // change of the selection is told.
+    void selectionIsToldOnceOnEnteringAField() {
+        tk::AccessibleEventFilter filter; // in front of the recorder
+        ShownForm s;
+        DialogOwner owner(*s.form);
+        s.form->mnuPaletColor.trigger();
+        settle();
+        Form2& f = *owner.form2();
+        QWidget* window = tk::widgetOf(f.window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* sample = static_cast<QLineEdit*>(tk::widgetOf(f.Text1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!sample->hasFocus());
+        fieldEvents.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(sample->hasFocus());
+        QCOMPARE(sample->selectedText(), QStringLiteral("Text1"));
+        QCOMPARE(fieldEvents, QStringList{"Focus Sample"});
+        QTest::keyClick(sample, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(fieldEvents, (QStringList{"Focus Sample", "TextSelectionChanged Sample"}));
+    }
+
+    // The choice lasts for one opening: opened again, the dialog is built afresh and no swatch is
+    // selected, while the preview and the sample keep the colour chosen.
+    void chosenSwatchLastsForOneOpening() {
+        ShownForm s;
+        DialogOwner owner(*s.form);
+        s.form->mnuPaletColor.trigger();
+        settle();
+        const auto iface = [](tk::Control& c) {
+            return QAccessible::queryAccessibleInterface(tk::widgetOf(c));
+        };
+        iface(owner.form2()->PictureColor(17))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(iface(owner.form2()->PictureColor(17))->state().checked);
+        owner.form2()->Command2.onClick();
+        QTRY_VERIFY(!owner.form2());
+        s.form->mnuPaletColor.trigger();
+        settle();
+        Form2& f = *owner.form2();
+        QCOMPARE(iface(f.Picture1)->text(QAccessible::Description), QStringLiteral("#FF0000"));
+        QCOMPARE(iface(f.Text1)->text(QAccessible::Description), QStringLiteral("#FF0000"));
+        for (int k = 0; k < 64; ++k)
+            QVERIFY(!iface(f.PictureColor(k))->state().checked);
+    }
+
     // Narrowed, the dialog shows no preview, and the arrow that narrowed it can do no more.
     void narrowedDialogHidesThePreview() {
         ShownForm s;
@@ -320,11 +386,14 @@ class AccessibilityTest : public QObject {
         QAccessibleInterface* arrow = QAccessible::queryAccessibleInterface(tk::widgetOf(f.Label1));
         QVERIFY(!preview->state().invisible && !preview->state().offscreen);
         QVERIFY(!arrow->state().disabled);
+        sightChanges.clear();
         f.Label1.onClick();
         settle();
         QVERIFY(preview->state().invisible);
         QVERIFY(preview->state().offscreen);
         QVERIFY(arrow->state().disabled);
+        // Assistive technology is told as it happens that the preview went out of sight.
+        QCOMPARE(sightChanges, QStringList{"ObjectHide Preview"});
         QVERIFY(!arrow->state().invisible);
         // What a click does is unchanged: it still narrows to the same width.
         const float narrow = f.window.outerWidth();

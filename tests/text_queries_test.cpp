@@ -321,6 +321,66 @@ class TextQueriesTest : public QObject {
         }
     }
 
+    // The strip's hint is shown text: read as text, word by word, not only by its name.
+    void theHintAnswersEveryQuery() {
+        ShownForm s;
+        QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(s.pane());
+        QAccessibleInterface* hint = nullptr;
+        for (int i = 0; i < pane->childCount(); ++i)
+            if (pane->child(i)->role() == QAccessible::StaticText)
+                hint = pane->child(i);
+        QVERIFY(hint);
+        const QString caption = hint->text(QAccessible::Name);
+        QCOMPARE(caption,
+                 QStringLiteral("Кликните правой кнопкой мыши или дабл кликом (Right Click)"));
+        QAccessibleTextInterface* text = hint->textInterface();
+        QVERIFY(text);
+        const QString fault = askEverything(watchdog, "hint", *text);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        const int count = int(caption.size());
+        QCOMPARE(text->characterCount(), count);
+        QCOMPARE(text->text(0, count), caption);
+        QCOMPARE(text->text(9, 15), QStringLiteral("правой"));
+        struct Item {
+            int offset;
+            QAccessible::TextBoundaryType boundary;
+            Query query;
+            const char* text;
+            int start, end;
+        };
+        const Item items[] = {
+            {0, QAccessible::WordBoundary, Query::At, "Кликните", 0, 8},
+            {11, QAccessible::WordBoundary, Query::At, "правой", 9, 15},
+            {9, QAccessible::WordBoundary, Query::Before, " ", 8, 9},
+            {9, QAccessible::WordBoundary, Query::After, " ", 15, 16},
+            {0, QAccessible::CharBoundary, Query::At, "К", 0, 1},
+            {count, QAccessible::CharBoundary, Query::Before, ")", count - 1, count},
+            {count - 1, QAccessible::CharBoundary, Query::After, "", -1, -1},
+            {0, QAccessible::WordBoundary, Query::Before, "", -1, -1},
+            {count, QAccessible::WordBoundary, Query::At, "", count, count},
+            {5, QAccessible::LineBoundary, Query::At, nullptr, 0, count},
+            {5, QAccessible::SentenceBoundary, Query::At, nullptr, 0, count},
+        };
+        for (const Item& item : items) {
+            int start = -3, end = -3;
+            const QString got =
+                item.query == Query::At
+                    ? text->textAtOffset(item.offset, item.boundary, &start, &end)
+                : item.query == Query::Before
+                    ? text->textBeforeOffset(item.offset, item.boundary, &start, &end)
+                    : text->textAfterOffset(item.offset, item.boundary, &start, &end);
+            const QString wanted = item.text ? QString::fromUtf8(item.text) : caption;
+            QCOMPARE(got, wanted);
+            QCOMPARE(std::pair(start, end), std::pair(item.start, item.end));
+        }
+        int start = -3, end = -3;
+        text->attributes(20, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, count));
+        QCOMPARE(text->selectionCount(), 0);
+        // Icons have no text of their own.
+        QVERIFY(!pane->child(0)->textInterface());
+    }
+
     void theColourPickersFieldsAnswerEveryQuery() {
         QColorDialog picker(QColor(255, 0, 0));
         picker.show();

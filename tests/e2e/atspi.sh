@@ -34,6 +34,9 @@ for icon in "Cut 9" "Undo 28" "Copy 67" "Print 96" "Find 168"; do
         "$(rect_of "${icon% *}")"
 done
 
+# The hint is shown text, read as text.
+e2e_check "the hint read as text" "${#hint}|$hint" "$(client read "$hint" 2>&1)"
+
 e2e_check "the bottom toolbar's buttons" "$(printf '%s\n' Cut Copy Paste Print)" "$(client toolbar 2>&1)"
 
 # Pressing "Cut" as a screen reader does: the message box opens, and says so on the bus too.

@@ -4,6 +4,7 @@
 
 usage: atspi_client.py strip | toolbar | press NAME | text TEXT | states NAME | read NAME
                      | characters NAME | set-text NAME TEXT | focused
+                     | await-event NAME EVENT
   strip    the strip's tool bar and its children, one a line: role|name|x y w h
   toolbar  the names of the bottom toolbar's shown push buttons, one a line
   press    runs the "Press" action of the strip's child NAME
@@ -15,11 +16,15 @@ usage: atspi_client.py strip | toolbar | press NAME | text TEXT | states NAME | 
            next and as the character at it, "text/at" joined by "|", after the character count
   set-text replaces the text of the object named NAME with TEXT
   focused  the objects of the program that report the focus, one a line: role|name
+  await-event  says "ready" once it listens, then waits for an event of the type EVENT (such as
+           object:state-changed:showing) from the object named NAME: "type detail1", or "none"
+           after its patience
 """
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PATIENCE = 10
 
@@ -130,6 +135,19 @@ def main():
                       ("available" if sensitive else "unavailable"))
                 return
         sys.exit(f"nothing of the program is named {sys.argv[2]!r}")
+    elif mode == "await-event":
+        name, seen = sys.argv[2], []
+
+        def heard(event):
+            if event.source is not None and event.source.name == name:
+                seen.append(f"{event.type} {event.detail1}")
+                pyatspi.Registry.stop()
+
+        pyatspi.Registry.registerEventListener(heard, sys.argv[3])
+        GLib.timeout_add_seconds(PATIENCE, pyatspi.Registry.stop)
+        print("ready", flush=True)
+        pyatspi.Registry.start()
+        print(seen[0] if seen else "none")
     elif mode == "focused":
         for node in walk(app):
             if node is not None and node.getState().contains(pyatspi.STATE_FOCUSED):

@@ -145,8 +145,15 @@ e2e_find_strip || e2e_die "no strip top border (grey row over a white row) below
 toggle_first_icon 86
 e2e_display_goes_away
 expect_exit 15 || e2e_die "the program was still running 15 s after its display went away"
-# Qt ends the process itself, with status 1, when the connection to the display breaks.
-e2e_check "exit status after the display went away" 1 "$status"
+# Qt ends the process itself when the connection to the display breaks: with status 1, except
+# that from Qt 6.8 on its Wayland plugin ends it with 255.
+gone_status=1
+if [[ ${E2E_PLATFORM:-x11} == wayland ]]; then
+    [[ -n ${E2E_QT_VERSION:-} ]] || e2e_die "E2E_QT_VERSION names no Qt version"
+    IFS=. read -r qt_major qt_minor _ <<<"$E2E_QT_VERSION"
+    ((qt_major > 6 || (qt_major == 6 && qt_minor >= 8))) && gone_status=255
+fi
+e2e_check "exit status after the display went away" "$gone_status" "$status"
 if [[ ${E2E_PLATFORM:-x11} == wayland ]]; then
     # Qt's Wayland plugin ends the process with _exit: nothing of the program runs, so the file
     # keeps what the last signal saved, whole.

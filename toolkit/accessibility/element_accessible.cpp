@@ -10,7 +10,8 @@
 namespace tk {
 
 ElementAccessible::ElementAccessible(QWidget* paneWidget, PicturePane& pane, Element& element)
-    : paneWidget_(paneWidget), pane_(pane), element_(element) {}
+    : paneWidget_(paneWidget), pane_(pane), element_(element),
+      caption_([this] { return isIcon() ? QString() : toQString(element_.accessibleName()); }) {}
 
 bool ElementAccessible::isValid() const {
     return !paneWidget_.isNull();
@@ -59,6 +60,8 @@ QAccessible::State ElementAccessible::state() const {
 void* ElementAccessible::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::ActionInterface && isIcon())
         return static_cast<QAccessibleActionInterface*>(this);
+    if (type == QAccessible::TextInterface && !isIcon())
+        return static_cast<QAccessibleTextInterface*>(&caption_);
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "toolkit/accessibility/static_text.h"
 #include "toolkit/pane/pane.h"
 
 #include <QAccessibleActionInterface>
@@ -11,7 +12,8 @@
 namespace tk {
 
 // One element of a pane for assistive technology: an icon is a push button that can be pressed
-// and focused, a label is static text named by its caption.
+// and focused, a label is static text named by its caption, whose text can be read as any shown
+// text can.
 class ElementAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
   public:
     ElementAccessible(QWidget* paneWidget, PicturePane& pane, Element& element);
@@ -41,6 +43,7 @@ class ElementAccessible : public QAccessibleInterface, public QAccessibleActionI
     QPointer<QWidget> paneWidget_;
     PicturePane& pane_;
     Element& element_;
+    StaticText caption_;
 };
 
 } // namespace tk

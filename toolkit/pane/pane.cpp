@@ -665,6 +665,7 @@ QRect elementRect(const Element& element) {
     return boundsOf(element);
 }
 
+// Qt hands over any object, as its accessibility factory does: only the object's type tells a pane.
 PicturePane* paneOf(QObject* object) {
     auto* impl = dynamic_cast<PicturePane::Impl*>(object);
     return impl ? &impl->pane : nullptr;

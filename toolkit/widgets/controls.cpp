@@ -358,6 +358,28 @@ class PictureWidget : public Clickable<QFrame>, public PressableWidget {
             chose_(*this);
     }
 
+    // Once its window has narrowed or widened past it, the box has gone out of sight or come back
+    // into it, and assistive technology is told so as it happens.
+    void showEvent(QShowEvent* event) override {
+        if (window() != watched_) {
+            if (watched_)
+                watched_->removeEventFilter(this);
+            watched_ = window();
+            watched_->installEventFilter(this);
+            outside_ = outsideWindow();
+        }
+        Clickable<QFrame>::showEvent(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == watched_ && event->type() == QEvent::Resize && outsideWindow() != outside_) {
+            outside_ = !outside_;
+            QAccessibleEvent shown(this,
+                                   outside_ ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&shown);
+        }
+        return Clickable<QFrame>::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), resolveColour(backColor_, palette()));
@@ -366,6 +388,13 @@ class PictureWidget : public Clickable<QFrame>, public PressableWidget {
     }
 
   private:
+    bool outsideWindow() const {
+        const QRect inWindow(mapTo(window(), QPoint(0, 0)), size());
+        return !window()->rect().intersects(inWindow);
+    }
+
+    QPointer<QWidget> watched_;
+    bool outside_ = false;
     const Colour& backColor_;
     std::optional<bool> chosen_;
     std::function<void(PictureWidget&)> chose_;
