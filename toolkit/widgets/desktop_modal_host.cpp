@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QWindow>
 
 #include <map>
@@ -93,6 +95,20 @@ void reuseButtonIcons(QMessageBox& box) {
     }
 }
 
+// Qt's colour picker keeps the custom colours the user adds with Qt's own settings writer, under
+// the name "QtProject" in the user's configuration folder: a second file beside the program's
+// folder, shared with every Qt program of that user. Pointed into the program's own folder before
+// the picker first reads or writes, the file stays among the program's own files. The folder is
+// found as the settings store finds it: XDG_CONFIG_HOME when it is an absolute path.
+void keepPickerColoursWithTheProgram() {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    const QString folder = base + QLatin1Char('/') + QCoreApplication::applicationName();
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, folder);
+}
+
 } // namespace
 
 void DesktopModalHost::messageBox(const std::string& text, int style, const std::string& title) {
@@ -141,6 +157,7 @@ std::size_t DesktopModalHost::ask(const std::string& text, int style,
 
 std::optional<Colour> DesktopModalHost::pickColour(Colour initial, const std::string& title) {
     const QColor start = resolveColour(initial, QApplication::palette());
+    keepPickerColoursWithTheProgram();
     const QColor picked = QColorDialog::getColor(start, pickerOwner(), toQString(title));
     if (!picked.isValid())
         return std::nullopt;
