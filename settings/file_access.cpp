@@ -774,20 +774,11 @@ KeptAside keepAside(const std::string& path, const struct stat& read, std::size_
     return result;
 }
 
-std::string writeFailureReason(const std::string& path) {
-    const QFileInfo file(qPath(path));
-    const QString dir = file.absolutePath();
+namespace {
 
-    // A link that is not followed, or that leads nowhere, is the reason itself.
-    const Place place = locate(path);
-    if (place.refused) {
-        return *place.refused;
-    }
-    if (place.dangling) {
-        return *place.dangling;
-    }
-    struct stat st {};
-
+// The first folder of the path that is missing, or a file in a folder's place: why no file could
+// be made there.
+std::optional<std::string> missingFolderReason(const QString& dir) {
     QString existing = dir;
     QString firstMissing;
     while (!QFileInfo::exists(existing) && existing != QFileInfo(existing).absolutePath()) {
@@ -805,10 +796,11 @@ std::string writeFailureReason(const std::string& path) {
         }
         return "cannot create " + shownName(firstMissing.toStdString());
     }
-    if (file.isDir()) {
-        return shownName(path) + " is a directory";
-    }
-    // An attribute that forbids every change, root's included, is said as such.
+    return std::nullopt;
+}
+
+// An attribute that forbids every change, root's included, is said as such.
+std::optional<std::string> fixedAttributeReason(const Place& place) {
     if (place.folder) {
         const Descriptor fd = openAt(place.folder.get(), ".", O_RDONLY | O_DIRECTORY);
         if (const auto attribute = fixedAttribute(fd.get())) {
@@ -823,10 +815,16 @@ std::string writeFailureReason(const std::string& path) {
             return "the file cannot be changed: its " + *attribute + " attribute is set";
         }
     }
+    return std::nullopt;
+}
+
+// The folder or the file this user may not write, or a file system with no room left.
+std::optional<std::string> permissionReason(const std::string& path, const QString& dir) {
     const QByteArray dirName = QFile::encodeName(dir);
     if (::access(dirName.constData(), W_OK | X_OK) != 0) {
         return "cannot write in " + shownName(dir.toStdString()) + ": " + errnoText(errno);
     }
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && ::access(path.c_str(), W_OK) != 0) {
         if (st.st_uid == ::geteuid()) {
             return "the file is read-only";
@@ -838,7 +836,11 @@ std::string writeFailureReason(const std::string& path) {
     if (::statvfs(dirName.constData(), &fs) == 0 && fs.f_bavail == 0) {
         return errnoText(ENOSPC);
     }
-    // Ask the file system itself, with a write of more than the file's size.
+    return std::nullopt;
+}
+
+// Asks the file system itself, with a write of more than the file's size.
+std::string probedReason(const Place& place) {
     if (!place.folder) {
         return "the file could not be written";
     }
@@ -862,4 +864,33 @@ std::string writeFailureReason(const std::string& path) {
         return errnoText(syncError);
     }
     return "the file could not be written";
+}
+
+} // namespace
+
+std::string writeFailureReason(const std::string& path) {
+    const QFileInfo file(qPath(path));
+    const QString dir = file.absolutePath();
+
+    // A link that is not followed, or that leads nowhere, is the reason itself.
+    const Place place = locate(path);
+    if (place.refused) {
+        return *place.refused;
+    }
+    if (place.dangling) {
+        return *place.dangling;
+    }
+    if (auto reason = missingFolderReason(dir)) {
+        return *reason;
+    }
+    if (file.isDir()) {
+        return shownName(path) + " is a directory";
+    }
+    if (auto reason = fixedAttributeReason(place)) {
+        return *reason;
+    }
+    if (auto reason = permissionReason(path, dir)) {
+        return *reason;
+    }
+    return probedReason(place);
 }

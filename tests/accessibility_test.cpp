@@ -6,11 +6,13 @@
 #include "dialogs/form1.h"
 #include "dialogs/form2.h"
 #include "strip_fixture.h"
+#include "toolkit/accessibility/accessibility.h"
 #include "toolkit/platform/qt_bridge.h"
 #include "toolkit/widgets/qt_controls.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QToolButton>
@@ -43,6 +45,9 @@ QString eventName(QAccessible::Event type) {
 // Description changes of the controls that say a colour, as "Name description".
 QStringList descriptions;
 
+// The focus and selection events of text fields, as "Event Name".
+QStringList fieldEvents;
+
 // Controls that went out of sight or came back, as "ObjectHide Name" or "ObjectShow Name".
 QStringList sightChanges;
 
@@ -55,6 +60,10 @@ void record(QAccessibleEvent* event) {
         (event->type() == QAccessible::ObjectHide || event->type() == QAccessible::ObjectShow) &&
         !iface->text(QAccessible::Name).isEmpty())
         sightChanges << eventName(event->type()) + " " + iface->text(QAccessible::Name);
+    if (iface && qobject_cast<QLineEdit*>(event->object()) &&
+        (event->type() == QAccessible::Focus || event->type() == QAccessible::TextSelectionChanged))
+        fieldEvents << (event->type() == QAccessible::Focus ? "Focus " : "TextSelectionChanged ") +
+                           iface->text(QAccessible::Name);
     if (!iface || !watchedPane || (iface != watchedPane && iface->parent() != watchedPane))
         return;
     sent << eventName(event->type()) + " " + iface->text(QAccessible::Name);
@@ -313,6 +322,31 @@ class AccessibilityTest : public QObject {
         // The preview was blue already: no word of a change that did not happen.
         QCOMPARE(descriptions,
                  (QStringList{"Sample #0000FF", "Preview #FF0000", "Sample #FF0000"}));
+    }
+
+    // Entering the sample by Tab selects its text, and the word that the sample took the focus
+    // says the selection too: it is not told before, on its own. Once the sample has the focus, a
+    // change of the selection is told.
+    void selectionIsToldOnceOnEnteringAField() {
+        tk::AccessibleEventFilter filter; // in front of the recorder
+        ShownForm s;
+        DialogOwner owner(*s.form);
+        s.form->mnuPaletColor.trigger();
+        settle();
+        Form2& f = *owner.form2();
+        QWidget* window = tk::widgetOf(f.window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* sample = static_cast<QLineEdit*>(tk::widgetOf(f.Text1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!sample->hasFocus());
+        fieldEvents.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(sample->hasFocus());
+        QCOMPARE(sample->selectedText(), QStringLiteral("Text1"));
+        QCOMPARE(fieldEvents, QStringList{"Focus Sample"});
+        QTest::keyClick(sample, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(fieldEvents, (QStringList{"Focus Sample", "TextSelectionChanged Sample"}));
     }
 
     // The choice lasts for one opening: opened again, the dialog is built afresh and no swatch is

@@ -6,12 +6,15 @@
 #include "toolkit/platform/display_check.h"
 #include "toolkit/platform/identity.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMap>
+#include <QTimer>
 
+#include <malloc.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -175,6 +178,56 @@ class ApplicationTest : public QObject {
         const std::optional<std::string> line =
             tk::missingDisplay(env.lookup(), args, answers, listens);
         QCOMPARE(line ? QString::fromStdString(*line) : QString(), expected);
+    }
+
+    // A message box shown again and again, as a long session shows "Click Cut" and About, holds no
+    // more memory than the first one did: nothing of a box outlives it. Measured on the heap,
+    // which is where a leak shows; resident memory hides it in pages already there.
+    void manyBoxesHoldNoMemory_data() {
+        QTest::addColumn<int>("style");
+        QTest::newRow("\"Click Cut\", no icon") << tk::MsgBoxStyle::OkOnly;
+        QTest::newRow("About, an information icon") << tk::MsgBoxStyle::Information;
+    }
+    void manyBoxesHoldNoMemory() {
+        QFETCH(int, style);
+        ShownForm s;
+        tk::Application& app = tk::Application::instance();
+        app.setModalHost(nullptr);
+        const auto inUse = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return std::size_t(m.uordblks + m.hblkhd);
+        };
+        int shown = 0;
+        // Each box is painted, as on a screen, then answered with Return.
+        const auto showBoxes = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                QTimer::singleShot(0, qApp, [&] {
+                    QWidget* box = QApplication::activeModalWidget();
+                    if (!box)
+                        return;
+                    if (QTest::qWaitForWindowExposed(box))
+                        ++shown;
+                    box->grab();
+                    QTest::keyClick(box, Qt::Key_Return);
+                });
+                app.msgBox("Click Cut", style);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCoreApplication::processEvents();
+            }
+        };
+        // What fills once: fonts, the style's pictures, Qt's first-use caches, the allocator's
+        // own lists; then a long run of boxes, which must not hold a box's worth more each time.
+        showBoxes(100);
+        const std::size_t before = inUse();
+        if (before == 0)
+            QSKIP("this allocator does not report what it holds");
+        showBoxes(300);
+        const std::size_t after = inUse();
+        QCOMPARE(shown, 400);
+        QVERIFY2(
+            after < before + 32 * 1024,
+            qPrintable(
+                QStringLiteral("300 boxes grew the heap by %1 bytes").arg(qint64(after - before))));
     }
 
     // Qt's Wayland plugin connects to wayland-0 in the runtime directory when WAYLAND_DISPLAY is

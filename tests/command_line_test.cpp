@@ -84,7 +84,12 @@ class CommandLineTest : public QObject {
         QTest::newRow("unknown beside --help") << QStringList{"--help", "--bar"} << 2 << QString()
                                                << "unknown option '--bar'" + tryHelp;
         QTest::newRow("a control character") << QStringList{"--a\033[2Jb"} << 2 << QString()
-                                             << "unknown option '--a?[2Jb'" + tryHelp;
+                                             << "unknown option '--a\\x1b[2Jb'" + tryHelp;
+        QTest::newRow("a C1 control and a line separator")
+            << QStringList{QString::fromUtf8("--a\xC2\x9B"
+                                             "2J\xE2\x80\xA8"
+                                             "b")}
+            << 2 << QString() << "unknown option '--a\\u009b2J\\u2028b'" + tryHelp;
         QTest::newRow("a value missing") << QStringList{"-platform"} << 2 << QString()
                                          << "Missing value after '-platform'" + tryHelp;
         QTest::newRow("a word after --help") << QStringList{"--help", "foo"} << 2 << QString()

@@ -302,6 +302,11 @@ void SettingsFaultsTest::fileOrFault_data() {
         << QStringList{notSaved.arg("%1", "the lock file %1.lock is held by process 4242 on "
                                           "elsewhere.example")}
         << QStringList{} << true << false << 4000;
+    QTest::newRow("7: a lock whose host name holds terminal controls")
+        << sound << "other host lock, controls"
+        << QStringList{notSaved.arg("%1", "the lock file %1.lock is held by process 4242 on "
+                                          "elsewhere\\x1b]0;owned\\x07\\u009b[2J")}
+        << QStringList{} << true << false << 4000;
     QTest::newRow("8: a foreign key ending in a slash")
         << QByteArray("[Other]\nkey%20/=0\n") << "" << QStringList{}
         << QStringList{"Other/key%20/=0", "Shape1/MainLeft=1320"} << false << false << 2000;
@@ -441,9 +446,11 @@ void SettingsFaultsTest::fileOrFault() {
     } else if (fault == "empty lock") {
         QFile empty(QString::fromUtf8(lock));
         QVERIFY(empty.open(QIODevice::WriteOnly));
-    } else if (fault == "dead owner lock" || fault == "other host lock") {
+    } else if (fault == "dead owner lock" || fault.startsWith("other host lock")) {
         qint64 pid = 4242;
-        QString host = "elsewhere.example";
+        QString host = fault.endsWith("controls")
+                           ? QString::fromUtf8("elsewhere\x1b]0;owned\x07\xC2\x9B[2J")
+                           : QString("elsewhere.example");
         if (fault == "dead owner lock") {
             QProcess ended;
             ended.start("true");

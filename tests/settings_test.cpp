@@ -234,6 +234,7 @@ class SettingsTest : public QObject {
     void keysAreAddedWhereTheyBelong_data();
     void keysAreAddedWhereTheyBelong();
     void saveFailsWhenFolderIsAFile();
+    void namesWithTerminalControlsStayOnOneLine();
     void saveFailsWhenWriteIsRefused_data();
     void saveFailsWhenWriteIsRefused();
     void twoInstances_data();
@@ -1555,6 +1556,33 @@ void SettingsTest::keysAreAddedWhereTheyBelong() {
     for (const QString& key : after.allKeys())
         found[key] = after.value(key);
     QCOMPARE(found, before);
+}
+
+// A folder's name is anyone's to choose: whatever it holds, the line about it is one line, and
+// no byte of it reaches the terminal as a control.
+void SettingsTest::namesWithTerminalControlsStayOnOneLine() {
+    QTemporaryDir dir;
+    const QString config = dir.path() + QString::fromUtf8("/a\x1b[31m\a\r\ntessavine: all saved"
+                                                          "\x1b]0;owned\a\xC2\x9B"
+                                                          "2J\xE2\x80\xA8");
+    QVERIFY(QDir().mkpath(config));
+    QFile blocker(config + "/Tessavine");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    StderrCapture err;
+    {
+        SettingsStore store;
+        store.write("Tessavine", "Shape1", "MainLeft", "7");
+        QVERIFY(!store.save());
+    }
+    qputenv("XDG_CONFIG_HOME", saved);
+    const QString shown = dir.path() + "/a\\x1b[31m\\x07\\r\\ntessavine: all saved\\x1b]0;owned"
+                                       "\\x07\\u009b2J\\u2028";
+    QCOMPARE(err.lines(), QStringList{"tessavine: " + shown +
+                                      "/Tessavine/Tessavine.conf: cannot save settings: " + shown +
+                                      "/Tessavine is not a directory"});
 }
 
 void SettingsTest::saveFailsWhenFolderIsAFile() {

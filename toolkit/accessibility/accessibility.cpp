@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPointer>
 #include <QWidget>
 
 namespace tk {
@@ -16,12 +17,58 @@ namespace tk {
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (PicturePane* pane = paneOf(object))
         return new PaneAccessible(static_cast<QWidget*>(object), *pane);
+    // Qt asks for any object it meets: which of ours it is, only the object's own type can say.
     if (auto* pressable = dynamic_cast<PressableWidget*>(object))
         return new ControlAccessible(static_cast<QWidget*>(object), *pressable);
     // A dialog window is a dialog, not a plain panel, so that it is announced as one.
     if (isDialogWindow(object))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
     return textFieldAccessibleFor(object);
+}
+
+namespace {
+
+// The handler each filter passes the events on to; null is Qt's own way to the bridge.
+QAccessible::UpdateHandler passOnTo = nullptr;
+// The object that Qt last said took the focus.
+QPointer<QObject> lastFocus;
+
+void pass(QAccessibleEvent* event) {
+    if (passOnTo)
+        return passOnTo(event);
+    // Qt's own way, with the filter out of it for this one event.
+    const QAccessible::UpdateHandler filter = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(filter);
+}
+
+void filter(QAccessibleEvent* event) {
+    QObject* object = event->object();
+    if (event->type() == QAccessible::Focus)
+        lastFocus = object;
+    // The selection of a field that has the keyboard's focus and is still to be said to have it:
+    // the word of the focus that follows says the selection with the field.
+    if (event->type() == QAccessible::TextSelectionChanged && object && object != lastFocus) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget && widget->hasFocus())
+            return;
+    }
+    pass(event);
+}
+
+} // namespace
+
+AccessibleEventFilter::AccessibleEventFilter()
+    : before_(QAccessible::installUpdateHandler(&filter)) {
+    if (before_ != &filter)
+        passOnTo = before_;
+}
+
+AccessibleEventFilter::~AccessibleEventFilter() {
+    if (before_ != &filter) {
+        QAccessible::installUpdateHandler(before_);
+        passOnTo = nullptr;
+    }
 }
 
 AccessibleViews::AccessibleViews() {

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QAccessibleEvent;
 class QAccessibleInterface;
 class QObject;
 
@@ -12,14 +13,33 @@ namespace tk {
 // the picture pane and its elements, and controls that a click presses.
 QAccessibleInterface* accessibleFor(const QString& className, QObject* object);
 
-// While it lives, Qt asks accessibleFor() first. The application object holds one, made once Qt's
-// application stands.
+// While it lives, the events that tell assistive technology of changes pass through it first,
+// on to whatever took them before it, and the one it is made for drops those that would tell a
+// screen reader the same thing twice: a text field selects its text as the focus enters it by
+// Tab, before Qt says that it took the focus, and the focus's word then says the selection again.
+class AccessibleEventFilter {
+  public:
+    AccessibleEventFilter();
+    ~AccessibleEventFilter();
+    AccessibleEventFilter(const AccessibleEventFilter&) = delete;
+    AccessibleEventFilter& operator=(const AccessibleEventFilter&) = delete;
+
+  private:
+    // What took the events before; made inside another, a filter changes nothing.
+    void (*before_)(QAccessibleEvent*);
+};
+
+// While it lives, Qt asks accessibleFor() first, and the events pass through the filter. The
+// application object holds one, made once Qt's application stands.
 class AccessibleViews {
   public:
     AccessibleViews();
     ~AccessibleViews();
     AccessibleViews(const AccessibleViews&) = delete;
     AccessibleViews& operator=(const AccessibleViews&) = delete;
+
+  private:
+    AccessibleEventFilter filter_;
 };
 
 } // namespace tk

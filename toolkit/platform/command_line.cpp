@@ -50,13 +50,9 @@ std::string helpText() {
     return text;
 }
 
-// Outside text going into one line: control characters must not break it.
+// Outside text going into one line: no control character may break it or reach the terminal.
 std::string shown(const QString& text) {
-    std::string line = text.toStdString();
-    for (char& c : line)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            c = '?';
-    return line;
+    return printable(text.toStdString());
 }
 
 CommandLineAnswer misuse(std::string problem) {

@@ -6,6 +6,8 @@
 
 #include <xcb/xcb.h>
 
+#include <dlfcn.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -102,6 +104,24 @@ class X11 final : public WindowSystem {
         return down;
     }
     bool endsWithoutStoppingThreads() const override { return false; }
+    // Qt sets a window's title through Xlib as well as through xcb, and Xlib notes each request it
+    // sends until it next reads a reply, which with xcb reading the events it is never asked to:
+    // some 120 bytes more with every message box shown. One round trip through Xlib reads them
+    // all. Xlib is Qt's to load; it is looked up where Qt loaded it, not linked.
+    void forgetClosedWindows() const override {
+        auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        Display* display = x11 ? x11->display() : nullptr;
+        if (!display)
+            return;
+        using Sync = int (*)(Display*, int);
+        static const Sync sync = [] {
+            void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+            return xlib ? reinterpret_cast<Sync>(dlsym(xlib, "XSync")) : nullptr;
+        }();
+        if (sync)
+            sync(display, 0);
+    }
 };
 
 class Wayland final : public WindowSystem {
@@ -121,6 +141,7 @@ class Wayland final : public WindowSystem {
     // Qt 6.4's Wayland plugin can hang while it stops its event threads: the main thread waits for
     // a reader thread that waits for another reader already gone.
     bool endsWithoutStoppingThreads() const override { return true; }
+    void forgetClosedWindows() const override {}
 };
 
 constexpr X11 x11;

@@ -35,6 +35,9 @@ class WindowSystem {
     // Stopping the platform's event threads can hang for good once the event loop has ended: the
     // process should then end with the loop's status instead of unwinding.
     virtual bool endsWithoutStoppingThreads() const = 0;
+    // Lets go of what the window system's client library keeps of a window that has gone (a
+    // message box): nothing grows with the windows a long run shows.
+    virtual void forgetClosedWindows() const = 0;
 
   protected:
     ~WindowSystem() = default;

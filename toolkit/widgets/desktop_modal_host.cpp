@@ -11,11 +11,16 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QWindow>
+
+#include <map>
 
 namespace tk {
 
@@ -66,6 +71,44 @@ void leaveRoomForTitle(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// The style gives a box's standard buttons their icons afresh for every box, and Qt's pixmap cache
+// keeps what each fresh icon drew under that icon's own key: about 2 KB more with every box shown,
+// for as long as the program runs. The first box's icons serve every later box, so only the first
+// box draws any; they go with the application.
+std::map<int, QIcon>& buttonIcons() {
+    static std::map<int, QIcon> icons;
+    static const bool cleared = (qAddPostRoutine([] { icons.clear(); }), true);
+    (void)cleared;
+    return icons;
+}
+
+void reuseButtonIcons(QMessageBox& box) {
+    for (QAbstractButton* button : box.buttons()) {
+        const int which = int(box.standardButton(button));
+        if (which == QMessageBox::NoButton || button->icon().isNull())
+            continue;
+        QIcon& kept = buttonIcons()[which];
+        if (kept.isNull())
+            kept = button->icon();
+        else
+            button->setIcon(kept);
+    }
+}
+
+// Qt's colour picker keeps the custom colours the user adds with Qt's own settings writer, under
+// the name "QtProject" in the user's configuration folder: a second file beside the program's
+// folder, shared with every Qt program of that user. Pointed into the program's own folder before
+// the picker first reads or writes, the file stays among the program's own files. The folder is
+// found as the settings store finds it: XDG_CONFIG_HOME when it is an absolute path.
+void keepPickerColoursWithTheProgram() {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    const QString folder = base + QLatin1Char('/') + QCoreApplication::applicationName();
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, folder);
+}
+
 } // namespace
 
 void DesktopModalHost::messageBox(const std::string& text, int style, const std::string& title) {
@@ -73,10 +116,12 @@ void DesktopModalHost::messageBox(const std::string& text, int style, const std:
                                                       : QMessageBox::NoIcon,
                     toQString(title), toQString(text), QMessageBox::Ok, anchorWindow());
     box.setTextFormat(Qt::PlainText);
+    reuseButtonIcons(box);
     leaveRoomForTitle(box);
     new FixedFrame(box, FixedFrame::Taskbar::Listed); // owned by the box
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    WindowSystem::current().forgetClosedWindows();
 }
 
 std::size_t DesktopModalHost::ask(const std::string& text, int style,
@@ -102,6 +147,7 @@ std::size_t DesktopModalHost::ask(const std::string& text, int style,
     new FixedFrame(box, FixedFrame::Taskbar::Listed); // owned by the box
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    WindowSystem::current().forgetClosedWindows();
     // A box ended from outside (the session ending) chose nothing: that is the last choice.
     for (std::size_t i = 0; i + 1 < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i])
@@ -111,6 +157,7 @@ std::size_t DesktopModalHost::ask(const std::string& text, int style,
 
 std::optional<Colour> DesktopModalHost::pickColour(Colour initial, const std::string& title) {
     const QColor start = resolveColour(initial, QApplication::palette());
+    keepPickerColoursWithTheProgram();
     const QColor picked = QColorDialog::getColor(start, pickerOwner(), toQString(title));
     if (!picked.isValid())
         return std::nullopt;

@@ -213,6 +213,8 @@ void runLater(std::function<void()> work) {
     QTimer::singleShot(0, qApp, [work = std::move(work)] { work(); });
 }
 
+// Qt hands over any object, as its accessibility factory does: only the object's type tells a
+// dialog's window.
 bool isDialogWindow(const QObject* object) {
     return dynamic_cast<const DialogWidget*>(object) != nullptr;
 }
