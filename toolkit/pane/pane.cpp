@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -163,7 +164,8 @@ struct PicturePane::Impl : QWidget {
     std::vector<PixelRect> paintLog;
     int openBatches = 0;
     bool syncPosted = false;
-    bool enteringUnblocked = false; // unblocked, and no pointer event since; see enterEvent
+    bool enteringUnblocked = false; // unblocked, and no pointer event since; see event()
+    QPoint unblockedAt;             // where Qt had the pointer then
 
     void note(std::size_t index, bool moved) {
         Record& record = records[index];
@@ -322,10 +324,14 @@ struct PicturePane::Impl : QWidget {
 
     bool event(QEvent* event) override {
         // A message box or a picker that blocked the window has closed. Qt then enters the strip
-        // at the pointer, which the strip heard nothing of while the box was up; until the strip
-        // hears of the pointer again, that entry is the one to come.
-        if (event->type() == QEvent::WindowUnblocked)
+        // where it last saw the pointer, which the strip heard nothing of while the box was up;
+        // until the strip hears of the pointer again, an entry there is that one. Where Qt does
+        // not follow the pointer (Qt 6.8 on Wayland) no such entry comes, and the next one is the
+        // pointer's own, somewhere else: that one counts.
+        if (event->type() == QEvent::WindowUnblocked) {
             enteringUnblocked = true;
+            unblockedAt = QCursor::pos();
+        }
         return keyboard.handle(event) || QWidget::event(event);
     }
 
@@ -338,7 +344,8 @@ struct PicturePane::Impl : QWidget {
     // away).
     void enterEvent(QEnterEvent* event) override {
         QWidget::enterEvent(event);
-        if (std::exchange(enteringUnblocked, false))
+        if (std::exchange(enteringUnblocked, false) &&
+            event->globalPosition().toPoint() == unblockedAt)
             return;
         const QPointF at = event->position();
         if (!rect().contains(QPoint(int(std::floor(at.x())), int(std::floor(at.y())))))
