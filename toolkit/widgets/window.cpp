@@ -146,6 +146,7 @@ void Window::showModeless(MainWindow& owner) {
         w->show();
         w->raise();
         w->activateWindow();
+        expectActivation(*w);
         return;
     case Impl::State::NotShown:
         break;
@@ -164,6 +165,7 @@ void Window::showModeless(MainWindow& owner) {
     w->move(impl_->centredFramePosition(impl_->assumedFrame));
     w->show();
     w->activateWindow();
+    expectActivation(*w);
 }
 
 void Window::close() {
