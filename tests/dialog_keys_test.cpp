@@ -131,6 +131,42 @@ class DialogKeysTest : public QObject {
         QCOMPARE(f.Picture1.backColor(), tk::Colour(0));
     }
 
+    // A swatch is labelled by its group, "Palet Color", as the focus enters the swatches, and no
+    // longer while the arrow keys move it from one swatch to the next.
+    void groupLabelsTheSwatchesOnEntering() {
+        Dialogs d;
+        Form2& f = d.openForm2();
+        const auto labels = [&f] {
+            QStringList names;
+            const int k = swatchWithFocus(f);
+            QAccessibleInterface* swatch =
+                QAccessible::queryAccessibleInterface(tk::widgetOf(f.PictureColor(k)));
+            for (const auto& [label, relation] : swatch->relations(QAccessible::Label))
+                names << label->text(QAccessible::Name);
+            return names;
+        };
+        const QStringList group{QStringLiteral("Palet Color")};
+        struct Step {
+            Qt::Key key;
+            int swatch;
+            bool grouped;
+        };
+        const Step steps[] = {{Qt::Key_Tab, 0, true},   {Qt::Key_Right, 1, false},
+                              {Qt::Key_Down, 9, false}, {Qt::Key_Up, 1, false},
+                              {Qt::Key_Left, 0, false}, {Qt::Key_Left, 0, false},
+                              {Qt::Key_Right, 1, false}};
+        for (const Step& step : steps) {
+            key(step.key);
+            QCOMPARE(swatchWithFocus(f), step.swatch);
+            QCOMPARE(labels(), step.grouped ? group : QStringList());
+        }
+        // Out and back in by Tab, the group is said again.
+        key(Qt::Key_Tab);
+        key(Qt::Key_Backtab);
+        QCOMPARE(swatchWithFocus(f), 1);
+        QCOMPARE(labels(), group);
+    }
+
     void enterPressesTheFocusedButton_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("qtKey");

@@ -4,11 +4,16 @@
 // at the same offset inside the focused dialog.
 
 #include "dialogs/dialog_owner.h"
+#include "dialogs/form2.h"
 #include "strip_fixture.h"
 #include "toolkit/widgets/qt_controls.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDir>
 #include <QMenu>
+#include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QWindow>
 
@@ -139,6 +144,45 @@ class TransientTest : public QObject {
         QVERIFY(onScreen);
         QWidget* const expected = owner == "main" ? main : owner == "Form2" ? dialog : nullptr;
         QCOMPARE(parent, expected);
+    }
+
+    // "Add to Custom Colors" in the picker: Qt keeps the custom colours with its own settings
+    // writer, and that file goes into the program's folder, beside the program's own file, which
+    // gets no key of them. Nothing is written beside the folder, where every Qt program of the
+    // user would share it.
+    void customColoursStayInTheProgramsFolder() {
+        Program p;
+        p.focusDialog("Form2");
+        Form2& palette = *p.owner->form2();
+        bool added = false;
+        QTimer::singleShot(200, qApp, [&] {
+            auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (!picker)
+                return;
+            for (QPushButton* button : picker->findChildren<QPushButton*>())
+                if (button->text() == QColorDialog::tr("&Add to Custom Colors")) {
+                    button->click();
+                    added = true;
+                }
+            picker->setCurrentColor(QColor(0x12, 0x34, 0x56));
+            picker->accept();
+        });
+        QVERIFY(!QDir(p.config.path() + "/Tessavine").exists()); // nothing saved yet
+        palette.Command1.onClick();
+        QVERIFY(added);
+        QVERIFY(QFile::exists(p.config.path() + "/Tessavine/QtProject.conf"));
+        palette.window.close();
+        const QDir config(p.config.path());
+        QCOMPARE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"Tessavine"});
+        const QString kept = config.filePath("Tessavine/QtProject.conf");
+        QVERIFY(QFile::exists(kept));
+        QSettings colours(kept, QSettings::IniFormat);
+        QCOMPARE(colours.childGroups(), QStringList{"Qt"});
+        QVERIFY(colours.contains("Qt/customColors/0"));
+        QFile own(p.config.settingsFile());
+        QVERIFY(own.open(QIODevice::ReadOnly));
+        QVERIFY(!own.readAll().contains("customColors"));
     }
 };
 

@@ -336,6 +336,9 @@ class PictureWidget : public Clickable<QFrame>, public PressableWidget {
     bool actsAsButton() const override { return buttonLike(); }
     void press() override { click(); }
     std::optional<bool> chosen() const override { return chosen_; }
+    bool focusMovedWithinGroup() const override { return movedWithinGroup_; }
+    // The focus is about to come from another of the group.
+    void arrivingFromGroup() { movedWithinGroup_ = true; }
 
     // One of a group of which the last clicked is the chosen one.
     void joinGroup(std::function<void(PictureWidget&)> chose) {
@@ -356,6 +359,11 @@ class PictureWidget : public Clickable<QFrame>, public PressableWidget {
     void clicking() override {
         if (chose_)
             chose_(*this);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        movedWithinGroup_ = false;
+        Clickable<QFrame>::focusOutEvent(event);
     }
 
     // Once its window has narrowed or widened past it, the box has gone out of sight or come back
@@ -395,6 +403,7 @@ class PictureWidget : public Clickable<QFrame>, public PressableWidget {
 
     QPointer<QWidget> watched_;
     bool outside_ = false;
+    bool movedWithinGroup_ = false;
     const Colour& backColor_;
     std::optional<bool> chosen_;
     std::function<void(PictureWidget&)> chose_;
@@ -420,6 +429,10 @@ class GridKeys : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Only presses matter, and they never reach a cell that is being destroyed: the events of
+        // its destruction reach it as a plain widget, which no pointer to a cell may point at.
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::KeyPress)
+            return false;
         const auto at = std::find_if(
             cells_.begin(), cells_.end(),
             [watched](const QPointer<PictureWidget>& cell) { return cell == watched; });
@@ -468,8 +481,10 @@ class GridKeys : public QObject {
             if (other && other != cell)
                 other->setFocusPolicy(Qt::NoFocus);
         cell->setFocusPolicy(Qt::TabFocus);
-        if (focus)
+        if (focus && !cell->hasFocus()) {
+            static_cast<PictureWidget*>(cell)->arrivingFromGroup();
             cell->setFocus(Qt::OtherFocusReason);
+        }
     }
 
     std::vector<QPointer<PictureWidget>> cells_;

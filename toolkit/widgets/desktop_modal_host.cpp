@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QWindow>
 
 #include <map>
@@ -93,6 +95,30 @@ void reuseButtonIcons(QMessageBox& box) {
     }
 }
 
+// A screen reader announces an alert by its description, or else by the labels inside it. Those
+// of Qt 6.6's time and later take the description first and only labels of three words or more,
+// so "Click Cut" went unsaid; those of Qt 6.4's time say the labels and then the description too,
+// which would say it twice. So the box describes itself where that is what is read.
+void describeForScreenReaders([[maybe_unused]] QMessageBox& box) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    box.setAccessibleDescription(box.text());
+#endif
+}
+
+// Qt's colour picker keeps the custom colours the user adds with Qt's own settings writer, under
+// the name "QtProject" in the user's configuration folder: a second file beside the program's
+// folder, shared with every Qt program of that user. Pointed into the program's own folder before
+// the picker first reads or writes, the file stays among the program's own files. The folder is
+// found as the settings store finds it: XDG_CONFIG_HOME when it is an absolute path.
+void keepPickerColoursWithTheProgram() {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    const QString folder = base + QLatin1Char('/') + QCoreApplication::applicationName();
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, folder);
+}
+
 } // namespace
 
 void DesktopModalHost::messageBox(const std::string& text, int style, const std::string& title) {
@@ -100,6 +126,7 @@ void DesktopModalHost::messageBox(const std::string& text, int style, const std:
                                                       : QMessageBox::NoIcon,
                     toQString(title), toQString(text), QMessageBox::Ok, anchorWindow());
     box.setTextFormat(Qt::PlainText);
+    describeForScreenReaders(box);
     reuseButtonIcons(box);
     leaveRoomForTitle(box);
     new FixedFrame(box, FixedFrame::Taskbar::Listed); // owned by the box
@@ -127,6 +154,7 @@ std::size_t DesktopModalHost::ask(const std::string& text, int style,
         box.setDefaultButton(buttons.front());
         box.setEscapeButton(buttons.back());
     }
+    describeForScreenReaders(box);
     leaveRoomForTitle(box);
     new FixedFrame(box, FixedFrame::Taskbar::Listed); // owned by the box
     box.setWindowModality(Qt::ApplicationModal);
@@ -141,6 +169,7 @@ std::size_t DesktopModalHost::ask(const std::string& text, int style,
 
 std::optional<Colour> DesktopModalHost::pickColour(Colour initial, const std::string& title) {
     const QColor start = resolveColour(initial, QApplication::palette());
+    keepPickerColoursWithTheProgram();
     const QColor picked = QColorDialog::getColor(start, pickerOwner(), toQString(title));
     if (!picked.isValid())
         return std::nullopt;
