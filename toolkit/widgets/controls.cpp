@@ -429,6 +429,10 @@ class GridKeys : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Only presses matter, and they never reach a cell that is being destroyed: the events of
+        // its destruction reach it as a plain widget, which no pointer to a cell may point at.
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::KeyPress)
+            return false;
         const auto at = std::find_if(
             cells_.begin(), cells_.end(),
             [watched](const QPointer<PictureWidget>& cell) { return cell == watched; });
