@@ -228,12 +228,12 @@ selected=$(heard_since "$before" | grep -cw selected)
 ((selected == 1)) || e2e_fail "entering the sample, its selection was said $selected times: $(heard_since "$before" | tr '\n' '|')"
 step "Tab to the swatches again" Tab -- "Palet Color" "Swatch 9, #FF8080"
 step "to Hide Preview" Tab Tab Tab -- "Hide Preview button"
-# Space narrows the dialog, and the preview tells assistive technology at once that it no longer
-# shows.
+# Space narrows the dialog: the screen reader says at once that the preview is hidden, and the
+# preview tells assistive technology that it no longer shows.
 client await-event Preview object:state-changed:showing >"$E2E_TMP/showing" 2>&1 &
 watcher=$!
 e2e_wait "$E2E_PATIENCE" grep -qx ready "$E2E_TMP/showing"
-e2e_key space
+step "Space on Hide Preview" space -- "Preview hidden"
 wait "$watcher"
 e2e_check "the preview's showing state, sent as it changed" "object:state-changed:showing 0" \
     "$(tail -n 1 "$E2E_TMP/showing")"
