@@ -131,6 +131,75 @@ class DialogKeysTest : public QObject {
         QCOMPARE(f.Picture1.backColor(), tk::Colour(0));
     }
 
+    // A swatch is labelled by its group, "Palet Color", as the focus enters the swatches, and no
+    // longer while the arrow keys move it from one swatch to the next.
+    void groupLabelsTheSwatchesOnEntering() {
+        Dialogs d;
+        Form2& f = d.openForm2();
+        const auto labels = [&f] {
+            QStringList names;
+            const int k = swatchWithFocus(f);
+            QAccessibleInterface* swatch =
+                QAccessible::queryAccessibleInterface(tk::widgetOf(f.PictureColor(k)));
+            for (const auto& [label, relation] : swatch->relations(QAccessible::Label))
+                names << label->text(QAccessible::Name);
+            return names;
+        };
+        const QStringList group{QStringLiteral("Palet Color")};
+        struct Step {
+            Qt::Key key;
+            int swatch;
+            bool grouped;
+        };
+        const Step steps[] = {{Qt::Key_Tab, 0, true},   {Qt::Key_Right, 1, false},
+                              {Qt::Key_Down, 9, false}, {Qt::Key_Up, 1, false},
+                              {Qt::Key_Left, 0, false}, {Qt::Key_Left, 0, false},
+                              {Qt::Key_Right, 1, false}};
+        for (const Step& step : steps) {
+            key(step.key);
+            QCOMPARE(swatchWithFocus(f), step.swatch);
+            QCOMPARE(labels(), step.grouped ? group : QStringList());
+        }
+        // Out and back in by Tab, the group is said again.
+        key(Qt::Key_Tab);
+        key(Qt::Key_Backtab);
+        QCOMPARE(swatchWithFocus(f), 1);
+        QCOMPARE(labels(), group);
+    }
+
+    void choosingASwatchIsTold_data() {
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("notifications");
+        const QStringList told{QStringLiteral("Swatch 17, #FF0000 selected")};
+        // A screen reader says itself that Space chose a radio button.
+        QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier) << QStringList();
+        QTest::newRow("return") << int(Qt::Key_Return) << int(Qt::NoModifier) << told;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << told;
+    }
+    // Chosen by Enter, a swatch tells assistive technology itself that it is now selected.
+    void choosingASwatchIsTold() {
+        QFETCH(int, qtKey);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, notifications);
+        Dialogs d;
+        Form2& f = d.openForm2();
+        for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right})
+            key(k);
+        QCOMPARE(swatchWithFocus(f), 17);
+        key(Qt::Key(qtKey), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(QAccessible::queryAccessibleInterface(tk::widgetOf(f.PictureColor(17)))
+                    ->state()
+                    .checked);
+        QAccessibleInterface* dialog =
+            QAccessible::queryAccessibleInterface(tk::widgetOf(f.window));
+        QStringList told;
+        for (int i = 0; i < dialog->childCount(); ++i)
+            if (dialog->child(i)->role() == QAccessible::Notification)
+                told << dialog->child(i)->text(QAccessible::Name);
+        QCOMPARE(told, notifications);
+    }
+
     void enterPressesTheFocusedButton_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("qtKey");

@@ -39,6 +39,20 @@ QAccessible::State ControlAccessible::state() const {
     return s;
 }
 
+// A screen reader says the label of a radio button with it; labelled by its group's frame, a
+// swatch reached from another swatch would say the group at every move.
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+ControlAccessible::relations(QAccessible::Relation match) const {
+    auto all = QAccessibleWidget::relations(match);
+    if (!pressable_.focusMovedWithinGroup())
+        return all;
+    QAccessibleInterface* group = parent();
+    all.removeIf([group](const auto& relation) {
+        return relation.first == group && (relation.second & QAccessible::Label);
+    });
+    return all;
+}
+
 QStringList ControlAccessible::actionNames() const {
     if (!pressable_.actsAsButton())
         return QAccessibleWidget::actionNames();

@@ -15,6 +15,8 @@ class ControlAccessible : public QAccessibleWidget {
 
     QAccessible::Role role() const override;
     QAccessible::State state() const override;
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override;
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
 

@@ -32,36 +32,89 @@ namespace tk {
 //                                                                  mouseUp, then its click
 //
 // "The one under" is the front-most visible icon or label under the pointer, or the pane itself.
+//
+// The pane's Qt side hands each event in together with itself as the host, which answers for that
+// event: `under(event)` (null for the pane itself), `overPane(event)`, `eventFor(event, element,
+// button)` the handlers' argument, and `watchReleases(on)`, since Qt may hand a release elsewhere
+// while a capture lasts. The rules are templates over the two so that the pointer's hot path
+// calls straight through.
 class IconPress {
   public:
-    // What the pane's Qt side answers for the event being handed in.
-    class Host {
-      public:
-        virtual Element* under() const = 0; // null: the pane itself
-        virtual bool overPane() const = 0;  // the pointer inside the pane
-        virtual MouseEvent eventFor(Element* element, int button) const = 0;
-        // Qt may hand a release elsewhere while a capture lasts: the host watches for those.
-        virtual void watchReleases(bool on) = 0;
-
-      protected:
-        ~Host() = default;
-    };
-
-    IconPress(PicturePane& pane, Host& host) : pane_(pane), host_(host) {}
+    explicit IconPress(PicturePane& pane) : pane_(pane) {}
     IconPress(const IconPress&) = delete;
     IconPress& operator=(const IconPress&) = delete;
 
     bool capturing() const { return capture_.active; }
 
     // `only`: no other button is held.
-    void press(int button, bool only);
-    void doublePress(int button, bool only);
-    void move(bool buttonsHeld);
-    // `buttonsLeft`: a button is still held after this one.
-    void release(int button, bool buttonsLeft);
-    // The release will never come.
-    void lost();
+    template <typename Host, typename Event>
+    void press(Host& host, const Event& event, int button, bool only) {
+        // A press with no other button held starts afresh: a popup opened by an earlier press may
+        // have swallowed its release, which the element that took that press still gets.
+        if (!capture_.active || only) {
+            lost(host);
+            start(host, host.under(event), button, false);
+        }
+        down(capture_.element, host.eventFor(event, capture_.element, button));
+    }
 
+    template <typename Host, typename Event>
+    void doublePress(Host& host, const Event& event, int button, bool only) {
+        // The press just before it has started the capture; this only marks it as a double's.
+        if (!capture_.active || only)
+            start(host, host.under(event), button, true);
+        // Like a click, a double-click is the left button's.
+        if (button != Button::Left)
+            return;
+        if (auto& handler = handlersOf(capture_.element).dblClick)
+            handler();
+    }
+
+    template <typename Host, typename Event>
+    void move(Host& host, const Event& event, bool buttonsHeld) {
+        if (capture_.active && !buttonsHeld)
+            lost(host);
+        Element* target = capture_.active ? capture_.element : host.under(event);
+        if (auto& handler = handlersOf(target).mouseMove)
+            handler(host.eventFor(event, target, 0));
+    }
+
+    // `buttonsLeft`: a button is still held after this one.
+    template <typename Host, typename Event>
+    void release(Host& host, const Event& event, int button, bool buttonsLeft) {
+        if (!capture_.active) {
+            Element* target = host.under(event);
+            up(target, host.eventFor(event, target, button));
+            return;
+        }
+        const Capture held = capture_;
+        if (!buttonsLeft) {
+            capture_.active = false;
+            host.watchReleases(false);
+        }
+        up(held.element, host.eventFor(event, held.element, button));
+        const bool click = !held.fromDoubleClick && held.pressedButton == Button::Left &&
+                           button == Button::Left && !buttonsLeft && host.overPane(event) &&
+                           host.under(event) == held.element;
+        if (click) {
+            if (auto& handler = handlersOf(held.element).click)
+                handler();
+        }
+    }
+
+    // The release will never come: the press ends as a release away from the element would, so
+    // that no icon is left in its pressed picture. The pane was hidden while the button was held,
+    // or a popup opened meanwhile took the release.
+    template <typename Host> void lost(Host& host) {
+        if (!capture_.active)
+            return;
+        const Capture held = capture_;
+        capture_.active = false;
+        host.watchReleases(false);
+        up(held.element, MouseEvent{held.pressedButton, 0, 0, 0});
+    }
+
+    // The keyboard's press of an icon, as the left button over its middle.
     void keyDown(Image& icon, const MouseEvent& e);
     void keyUp(Image& icon, const MouseEvent& e, bool click);
 
@@ -76,12 +129,24 @@ class IconPress {
     PointerHandlers& handlersOf(Element* element) {
         return element ? element->events : pane_.events;
     }
-    void start(Element* element, int button, bool fromDoubleClick);
-    void down(Element* element, const MouseEvent& e);
-    void up(Element* element, const MouseEvent& e);
+    template <typename Host> void start(Host& host, Element* element, int button, bool fromDouble) {
+        capture_ = {true, element, fromDouble, button};
+        host.watchReleases(true);
+    }
+    void down(Element* element, const MouseEvent& e) {
+        if (element)
+            element->showPressed(true);
+        if (auto& handler = handlersOf(element).mouseDown)
+            handler(e);
+    }
+    void up(Element* element, const MouseEvent& e) {
+        if (element)
+            element->showPressed(false);
+        if (auto& handler = handlersOf(element).mouseUp)
+            handler(e);
+    }
 
     PicturePane& pane_;
-    Host& host_;
     Capture capture_;
 };
 

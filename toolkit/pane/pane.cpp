@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -126,7 +127,7 @@ class ElementPainter {
     const QRect& rect;
 };
 
-struct PicturePane::Impl : QWidget, IconPress::Host {
+struct PicturePane::Impl : QWidget {
     explicit Impl(PicturePane& owner) : pane(owner) {
         setMouseTracking(true);
         setContextMenuPolicy(Qt::PreventContextMenu);
@@ -144,7 +145,7 @@ struct PicturePane::Impl : QWidget, IconPress::Host {
     };
 
     PicturePane& pane;
-    IconPress press{pane, *this};
+    IconPress press{pane};
     PaneKeyboard keyboard{pane, *this, press};
     std::vector<Record> records; // one per element, in stacking order
     // The elements changed since the last sync: at most one entry each, in room reserved up front.
@@ -163,21 +164,8 @@ struct PicturePane::Impl : QWidget, IconPress::Host {
     std::vector<PixelRect> paintLog;
     int openBatches = 0;
     bool syncPosted = false;
-    bool enteringUnblocked = false; // unblocked, and no pointer event since; see enterEvent
-
-    // The pointer event being handed to the press. A handler's modal loop handles events of its
-    // own meanwhile, and each hands back the one it found when it is done.
-    const QMouseEvent* current = nullptr;
-    struct Handing {
-        Impl& impl;
-        const QMouseEvent* outer;
-        Handing(Impl& i, const QMouseEvent* event) : impl(i), outer(i.current) {
-            i.current = event;
-        }
-        ~Handing() { impl.current = outer; }
-        Handing(const Handing&) = delete;
-        Handing& operator=(const Handing&) = delete;
-    };
+    bool enteringUnblocked = false; // unblocked, and no pointer event since; see event()
+    QPoint unblockedAt;             // where Qt had the pointer then
 
     void note(std::size_t index, bool moved) {
         Record& record = records[index];
@@ -336,10 +324,14 @@ struct PicturePane::Impl : QWidget, IconPress::Host {
 
     bool event(QEvent* event) override {
         // A message box or a picker that blocked the window has closed. Qt then enters the strip
-        // at the pointer, which the strip heard nothing of while the box was up; until the strip
-        // hears of the pointer again, that entry is the one to come.
-        if (event->type() == QEvent::WindowUnblocked)
+        // where it last saw the pointer, which the strip heard nothing of while the box was up;
+        // until the strip hears of the pointer again, an entry there is that one. Where Qt does
+        // not follow the pointer (Qt 6.8 on Wayland) no such entry comes, and the next one is the
+        // pointer's own, somewhere else: that one counts.
+        if (event->type() == QEvent::WindowUnblocked) {
             enteringUnblocked = true;
+            unblockedAt = QCursor::pos();
+        }
         return keyboard.handle(event) || QWidget::event(event);
     }
 
@@ -352,7 +344,8 @@ struct PicturePane::Impl : QWidget, IconPress::Host {
     // away).
     void enterEvent(QEnterEvent* event) override {
         QWidget::enterEvent(event);
-        if (std::exchange(enteringUnblocked, false))
+        if (std::exchange(enteringUnblocked, false) &&
+            event->globalPosition().toPoint() == unblockedAt)
             return;
         const QPointF at = event->position();
         if (!rect().contains(QPoint(int(std::floor(at.x())), int(std::floor(at.y())))))
@@ -369,11 +362,12 @@ struct PicturePane::Impl : QWidget, IconPress::Host {
         QWidget::changeEvent(event);
     }
 
-    MouseEvent eventFor(Element* element, int button) const override {
+    // What IconPress asks of the pane for the event it is handed.
+    MouseEvent eventFor(const QMouseEvent& event, Element* element, int button) const {
         MouseEvent e;
         e.button = button;
-        e.shift = shiftCode(int(current->modifiers()));
-        const QPointF pos = current->position();
+        e.shift = shiftCode(int(event.modifiers()));
+        const QPointF pos = event.position();
         QPoint origin;
         if (element)
             origin = boundsAt(*element).topLeft();
@@ -382,14 +376,14 @@ struct PicturePane::Impl : QWidget, IconPress::Host {
         return e;
     }
 
-    Element* under() const override {
-        const QPoint pos = pixelAt(current);
+    Element* under(const QMouseEvent& event) const {
+        const QPoint pos = pixelAt(&event);
         return pane.elementAt(pos.x(), pos.y());
     }
 
-    bool overPane() const override { return rect().contains(pixelAt(current)); }
+    bool overPane(const QMouseEvent& event) const { return rect().contains(pixelAt(&event)); }
 
-    void watchReleases(bool on) override {
+    void watchReleases(bool on) {
         if (on)
             qApp->installEventFilter(this);
         else
@@ -399,34 +393,33 @@ struct PicturePane::Impl : QWidget, IconPress::Host {
     void mousePressEvent(QMouseEvent* event) override {
         enteringUnblocked = false;
         RepaintBatch batch(&pane);
-        Handing handing(*this, event);
-        press.press(buttonCode(int(event->button())), event->buttons() == event->button());
+        press.press(*this, *event, buttonCode(int(event->button())),
+                    event->buttons() == event->button());
     }
 
     void mouseDoubleClickEvent(QMouseEvent* event) override {
         RepaintBatch batch(&pane);
-        Handing handing(*this, event);
-        press.doublePress(buttonCode(int(event->button())), event->buttons() == event->button());
+        press.doublePress(*this, *event, buttonCode(int(event->button())),
+                          event->buttons() == event->button());
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {
         enteringUnblocked = false;
         RepaintBatch batch(&pane);
-        Handing handing(*this, event);
-        press.move(event->buttons() != Qt::NoButton);
+        press.move(*this, *event, event->buttons() != Qt::NoButton);
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
         enteringUnblocked = false;
         RepaintBatch batch(&pane);
-        Handing handing(*this, event);
-        press.release(buttonCode(int(event->button())), event->buttons() != Qt::NoButton);
+        press.release(*this, *event, buttonCode(int(event->button())),
+                      event->buttons() != Qt::NoButton);
     }
 
     void hideEvent(QHideEvent* event) override {
         // Shown again, the strip comes under the pointer: that entry counts.
         enteringUnblocked = false;
-        press.lost();
+        press.lost(*this);
         QWidget::hideEvent(event);
     }
 
@@ -436,7 +429,7 @@ struct PicturePane::Impl : QWidget, IconPress::Host {
     // popup would then go on routing to the press's element instead of what lies under the pointer.
     void leaveEvent(QEvent* event) override {
         enteringUnblocked = false;
-        press.lost();
+        press.lost(*this);
         QWidget::leaveEvent(event);
     }
 
@@ -449,7 +442,7 @@ struct PicturePane::Impl : QWidget, IconPress::Host {
                 this,
                 [this] {
                     if (press.capturing() && QGuiApplication::mouseButtons() == Qt::NoButton)
-                        press.lost();
+                        press.lost(*this);
                 },
                 Qt::QueuedConnection);
         return false;

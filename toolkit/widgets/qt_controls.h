@@ -32,6 +32,9 @@ class PressableWidget {
     virtual bool available() const { return true; }
     // Of a group in which one is chosen, whether this one is; nothing outside such a group.
     virtual std::optional<bool> chosen() const { return std::nullopt; }
+    // Whether the focus came to it from another of its group, so that the group it is labelled
+    // by is not said again.
+    virtual bool focusMovedWithinGroup() const { return false; }
 
   protected:
     ~PressableWidget() = default;
