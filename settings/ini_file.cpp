@@ -442,7 +442,7 @@ void IniFile::apply(const std::vector<Change>& changes) {
             } else if (text_.compare(line.valueBegin, line.valueEnd - line.valueBegin,
                                      change.value) != 0) {
                 edits.push_back(
-                    {line.valueBegin, 2, change.value, line.valueEnd - line.valueBegin});
+                    {line.valueBegin, 0, change.value, line.valueEnd - line.valueBegin});
             }
             continue;
         }
@@ -475,7 +475,8 @@ void IniFile::applyEdits(std::vector<Edit> edits) {
     if (edits.empty()) {
         return;
     }
-    // At one place: keys of a section there, then new sections, then a change to the line there.
+    // At one place: an empty value at the very end, keys of a section there, then new sections,
+    // then the whole line that starts there.
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
         return a.at != b.at ? a.at < b.at : a.rank < b.rank;
     });
@@ -492,18 +493,19 @@ void IniFile::applyEdits(std::vector<Edit> edits) {
     scan();
 }
 
-// A whole unreadable line's replacement; blanks and a comment after it stay, and so does the
-// line end of a value that ran on to the end of the file.
+// A whole unreadable line's replacement; a comment after it stays with the blanks before it, and
+// so does the line end of a value that ran on to the end of the file.
 IniFile::Edit IniFile::replacementOf(const Line& line, std::string text) const {
     std::size_t end = line.end;
-    while (end > line.start && (text_[end - 1] == ' ' || text_[end - 1] == '\t')) {
+    const bool beforeComment = end < text_.size() && text_[end] == ';';
+    while (beforeComment && end > line.start && (text_[end - 1] == ' ' || text_[end - 1] == '\t')) {
         --end;
     }
     if (line.end == text_.size() && isLineEnd(text_.back()) &&
         text_.find_first_of("\r\n", line.start) < line.end) {
         text += lineEnd_;
     }
-    return {line.start, 2, std::move(text), end - line.start};
+    return {line.start, 3, std::move(text), end - line.start};
 }
 
 std::size_t IniFile::lineStartBefore(std::size_t at) const {
@@ -535,11 +537,11 @@ std::optional<IniFile::Edit> IniFile::additionTo(const std::u16string& section,
         if (lines_.back().kind == Kind::Header) {
             return std::nullopt; // opened again before the open header, which follows it
         }
-        return Edit{lineStartBefore(lines_.back().start), 0, lines};
+        return Edit{lineStartBefore(lines_.back().start), 1, lines};
     }
     const std::size_t at = lines_[*last].after;
     const bool needsEnd = at == text_.size() && !text_.empty() && !isLineEnd(text_.back());
-    return Edit{at, 0, (needsEnd ? lineEnd_ : std::string()) + lines};
+    return Edit{at, 1, (needsEnd ? lineEnd_ : std::string()) + lines};
 }
 
 // New sections, each under its header: at the end of the file, or before a last line that would
@@ -547,14 +549,14 @@ std::optional<IniFile::Edit> IniFile::additionTo(const std::u16string& section,
 IniFile::Edit IniFile::additionOfSections(const std::string& sections) const {
     if (open_ && !lines_.empty()) {
         const bool lastIsHeader = lines_.back().kind == Kind::Header;
-        return {lineStartBefore(lines_.back().start), 1,
+        return {lineStartBefore(lines_.back().start), 2,
                 sections + (lastIsHeader ? std::string() : headerOf(lines_.size() - 1) + lineEnd_)};
     }
     std::string insert;
     if (!text_.empty() && !isLineEnd(text_.back())) {
         insert += lineEnd_;
     }
-    return {text_.size(), 1, insert + sections};
+    return {text_.size(), 2, insert + sections};
 }
 
 // Reads a file too large to hold a line at a time, keeping the lines of the keys wanted.

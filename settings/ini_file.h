@@ -93,7 +93,7 @@ class IniFile {
     struct Change;
     struct Edit {
         std::size_t at = 0;
-        int rank = 0; // the order of edits at one place
+        int rank = 0; // the order of edits at one place: value, keys, sections, whole line
         std::string insert;
         std::size_t remove = 0;
     };

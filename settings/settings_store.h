@@ -22,9 +22,11 @@ std::string defaultText(const SettingDefault& value);
 
 // The per-user settings file of an application: $XDG_CONFIG_HOME/<app>/<app>.conf, an INI file
 // with one group per section. Open it when needed and let it go: nothing is cached across stores
-// except what the file holds. The file is read at the first read; a damaged one is then kept
-// aside and what could be read of it is saved afresh. A save takes the file's lock for a bounded
-// time, reads the file again, lays this store's writes over it and replaces it in one step.
+// except what the file holds. The file is read at the first read; one with an unreadable line of
+// the program's own keys is then kept aside and saved afresh, every other line as it stood and
+// those keys at their defaults. A save takes the file's lock for a bounded time, reads the file
+// again, lays this store's writes over it (only the lines of the keys written change) and
+// replaces it in one step.
 class SettingsStore {
   public:
     SettingsStore();

@@ -439,6 +439,42 @@ class FeedbackTest : public QObject {
         QTRY_COMPARE(s.visibleFrame(), movedTo == "Image2" ? 6 : movedTo == "bare" ? -1 : 0);
     }
 
+    // Once a box that blocked the window has gone, an entry where Qt had the pointer is Qt's own
+    // and waits for a move, as above. An entry anywhere else is the pointer's own, the only one
+    // Qt 6.8 sends on Wayland, where it knows nothing of the pointer until it moves: it shows
+    // what the pointer entered over.
+    void entryAfterTheBox_data() {
+        QTest::addColumn<QPoint>("offset"); // from where Qt had the pointer
+        QTest::addColumn<int>("frame");
+        QTest::newRow("where Qt had the pointer") << QPoint() << -1;
+        QTest::newRow("one pixel on") << QPoint(1, 0) << 0;
+    }
+    void entryAfterTheBox() {
+        QFETCH(QPoint, offset);
+        QFETCH(int, frame);
+        const CursorKept cursor;
+        ShownForm s;
+        QWidget* pane = s.pane();
+        const QPoint cut = ShownForm::spot("Image4");
+        QCursor::setPos(pane->mapToGlobal(cut));
+        QTRY_COMPARE(s.visibleFrame(), 0);
+        // The click's "Click Cut" takes cut's frame away with the pointer resting on cut.
+        QTest::mouseClick(pane->window()->windowHandle(), Qt::LeftButton, {},
+                          pane->mapTo(pane->window(), cut));
+        QCOMPARE(s.modal.messages.size(), std::size_t(1));
+        QCOMPARE(s.visibleFrame(), -1);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(pane, &leave);
+        QEvent unblocked(QEvent::WindowUnblocked);
+        QCoreApplication::sendEvent(pane, &unblocked);
+        const QPoint global = QCursor::pos() + offset;
+        const QPoint local = pane->mapFromGlobal(global);
+        QVERIFY(QRect(cut - QPoint(2, 2), QSize(5, 5)).contains(local));
+        QEnterEvent enter{QPointF(local), QPointF(local), QPointF(global)};
+        QCoreApplication::sendEvent(pane, &enter);
+        QCOMPARE(s.visibleFrame(), frame);
+    }
+
     // Shown again beneath a pointer that rests where an icon comes back, the strip shows that
     // icon's frame at once.
     void stripShownBeneathTheRestingPointer() {

@@ -33,6 +33,8 @@ constexpr RussianKey CyrillicKa = {0x41a, "к", 27, 0x6cb}; // R
 constexpr RussianKey CyrillicA  = {0x410, "а", 41, 0x6c1}; // F
 constexpr RussianKey CyrillicTe = {0x422, "т", 57, 0x6d4}; // N
 constexpr RussianKey CyrillicDe = {0x414, "д", 46, 0x6c4}; // L
+constexpr RussianKey CyrillicEf = {0x424, "ф", 38, 0x6c6}; // A
+constexpr RussianKey CyrillicZe = {0x417, "з", 33, 0x6da}; // P
 constexpr RussianKey Digit1     = {0x31,  "1", 10, 0x31};
 // clang-format on
 
@@ -167,6 +169,47 @@ class LayoutKeysTest : public QObject {
         chose = false;
         sendRussian(bar, CyrillicA);
         QTRY_VERIFY(chose);
+    }
+
+    void altKeysWithoutALatinLayout_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("the key of A: About") << "A" << int(Qt::AltModifier) << "About";
+        QTest::newRow("the key of P: Palet Color") << "P" << int(Qt::AltModifier) << "Palet Color";
+        QTest::newRow("the key of F: the File menu") << "F" << int(Qt::AltModifier) << "File";
+        QTest::newRow("with Ctrl too: nothing")
+            << "A" << int(Qt::AltModifier | Qt::ControlModifier) << "";
+        QTest::newRow("without Alt: nothing") << "P" << int(Qt::NoModifier) << "";
+        QTest::newRow("a key with no US letter: nothing") << "1" << int(Qt::AltModifier) << "";
+    }
+    // With a Russian layout alone, Alt and the key that types a letter on a US layout choose what
+    // that letter's access key does on the menu bar: Qt finds no Latin letter for the key.
+    void altKeysWithoutALatinLayout() {
+        QFETCH(QString, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, result);
+        ShownForm s;
+        auto* main = static_cast<QMainWindow*>(tk::widgetOf(s.form->window));
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        QStringList happened;
+        QObject::connect(tk::qactionOf(s.form->mnuPaletColor), &QAction::triggered,
+                         [&] { happened << "Palet Color"; });
+        s.modal.whileMessageShown = [&] { happened << "About"; };
+        const RussianKey& k = key == "A"   ? CyrillicEf
+                              : key == "P" ? CyrillicZe
+                              : key == "F" ? CyrillicA
+                                           : Digit1;
+        sendRussian(QApplication::focusWidget() ? QApplication::focusWidget() : main, k,
+                    Qt::KeyboardModifiers(modifiers));
+        QCoreApplication::processEvents();
+        QMenu* file = tk::qmenuOf(s.form->mnuFile);
+        if (file->isVisible()) {
+            happened << "File";
+            file->close();
+        }
+        QCOMPARE(happened, result.isEmpty() ? QStringList() : QStringList{result});
     }
 
     // A text box's context menu: the editing commands and the box's own, "Sample Co&lor...".

@@ -16,7 +16,7 @@ fi
 # the fuzzers' inputs, the records whose formats have no comments.
 exempt() {
     case $1 in
-    LICENSE | NEWS | *.png | */.keep | tests/fuzz/corpus/*) return 0 ;;
+    LICENSE | NEWS | *.png | */.keep | tests/fuzz/corpus/* | tests/fuzz/regressions/*) return 0 ;;
     debian/changelog | debian/copyright | debian/source/format | debian/compat) return 0 ;;
     esac
     return 1

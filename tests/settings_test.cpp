@@ -1184,6 +1184,9 @@ void SettingsTest::soundFileIsLeftAlone_data() {
     QTest::newRow("keys before any section")
         << QByteArray("loose=1\n[Shape1]\nMainLeft=5\n") << "Shape1/MainLeft"
         << "5";
+    QTest::newRow("a byte-order mark, then an indented first key")
+        << QByteArray("\xEF\xBB\xBF  padded=1\n  next=2\n") << "/  padded"
+        << "1";
     // What the reader makes of lines that are odd, but no key of the program's.
     QTest::newRow("header without its bracket")
         << QByteArray("[Shape5\nMainLeft3=961\n") << "Shape5/MainLeft3"
@@ -1523,6 +1526,10 @@ void SettingsTest::keysAreAddedWhereTheyBelong_data() {
     QTest::newRow("a backslash at the very end")
         << QByteArray("[Shape2]\nMainLeft=1\nq=a\\")
         << QByteArray("[Shape2]\nMainLeft=7\n\n[Shape1]\nMainLeft=990\n[Shape2]\nq=a\\");
+    // The reader keeps the blanks after a byte-order mark in the first key's name.
+    QTest::newRow("a byte-order mark, then an indented first key")
+        << QByteArray("\xEF\xBB\xBF  padded=1\n")
+        << QByteArray("\xEF\xBB\xBF  padded=1\n\n[Shape1]\nMainLeft=990\n\n[Shape2]\nMainLeft=7\n");
     QTest::newRow("a damaged line of its own, read as the reader joins it")
         << QByteArray("[Shape1]\nMainLeft=1\\\nnext=2\n[Shape2]\nMainLeft=\"7\n\"\nafter=3\n")
         << QByteArray("[Shape1]\nMainLeft=990\n[Shape2]\nMainLeft=7\nafter=3\n");

@@ -5,13 +5,15 @@
 # letter) choose the popup's items, open the menus and their items, and press the dialogs' buttons;
 # Alt+letter shortcuts keep working too. On X11, and on Wayland through weston.
 # E2E_LIB names the library that sets up the desktop: lib.sh (X11) or wayland_lib.sh.
-export E2E_XKB_LAYOUT=ru,us
+# E2E_XKB_LAYOUT names the layouts: Russian with US beside it unless told otherwise; with Russian
+# alone no layout types a Latin letter, and still every access key answers.
+export E2E_XKB_LAYOUT=${E2E_XKB_LAYOUT:-ru,us}
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/${E2E_LIB:-lib.sh}"
 e2e_start "$@"
 
 # Key codes of the letters on a US layout (xkb: the Linux input code plus 8).
-KEY_C=54 KEY_R=27 KEY_F=41 KEY_H=43 KEY_O=32 KEY_P=33
+KEY_A=38 KEY_C=54 KEY_R=27 KEY_F=41 KEY_H=43 KEY_O=32 KEY_P=33
 
 # On X11 the window manager keeps the X server from resetting, so the layout stays set for the
 # program; weston has taken it at its start.
@@ -32,7 +34,7 @@ ok_closes() {
     e2e_wait "$E2E_PATIENCE" e2e_window_gone "$window" || e2e_fail "Alt and the key of O left $name open"
 }
 
-e2e_check "active layouts" "ru,us" "$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')"
+e2e_check "active layouts" "$E2E_XKB_LAYOUT" "$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')"
 e2e_settle
 
 e2e_shot start
@@ -103,6 +105,19 @@ if form2=$(e2e_wait_new_window '^Form2$' "$E2E_PATIENCE"); then
     ok_closes "$form2" Form2
 else
     e2e_fail "Alt and the key of P opened no palette dialog"
+fi
+
+# Alt and the key of A show the About box, which Return closes.
+e2e_focus_main
+e2e_key "alt+$KEY_A"
+E2E_CHECKS=$((E2E_CHECKS + 1))
+if about=$(e2e_wait_new_window '^Tessavine$' "$E2E_PATIENCE" "$E2E_WIN"); then
+    e2e_wait "$E2E_PATIENCE" has_keyboard "$about" || e2e_fail "the About box did not take the keyboard"
+    e2e_key Return
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    e2e_wait "$E2E_PATIENCE" e2e_window_gone "$about" || e2e_fail "Return left the About box open"
+else
+    e2e_fail "Alt and the key of A showed no About box"
 fi
 
 e2e_close_main_and_expect_exit 0

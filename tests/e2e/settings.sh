@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The strip's positions across a restart: closed up without the cut icon, the program writes
 # "-210" for it, and the next start comes back closed up without it, as the user left it: nothing
-# of cut at the strip's left edge, for the pointer or the keyboard.
+# of cut at the strip's left edge, for the pointer or the keyboard. A file kept by hand with the
+# same keys comes back byte for byte.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_start "$@"
@@ -63,4 +64,19 @@ fi
 
 e2e_close_main_and_expect_exit 0
 e2e_check "ImageToolbar/MainLeft4 after the second run" -210 "$(value ImageToolbar MainLeft4)"
+
+# The same keys in a file kept by hand (comments, blank lines, another program's section, CR-LF,
+# a last line that runs on): a start and a close that move nothing leave it byte for byte.
+hand=$E2E_TMP/hand.conf
+{
+    printf '; kept by hand\r\n# and this = too\r\n\r\n[Other] notes\r\nurl=http://h/p?q=1;r=2\r\n\r\n'
+    sed -e 's/$/\r/' -e 's/^\(\[.*\]\)\r$/\1  ; a section\r/' "$conf"
+    printf 'last=x\\\r\n'
+} >"$hand"
+cp "$hand" "$conf"
+e2e_start_program
+e2e_find_strip || e2e_die "no strip with the hand-kept file"
+e2e_check "strip pixel (0,20) with the hand-kept file" "$bg" "$(e2e_strip_pixel 0 20)"
+e2e_close_main_and_expect_exit 0
+e2e_check "the hand-kept file after a start and a close" same "$(cmp -s "$hand" "$conf" && echo same || echo changed)"
 e2e_finish

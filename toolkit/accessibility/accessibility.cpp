@@ -5,6 +5,7 @@
 #include "toolkit/accessibility/pane_accessible.h"
 #include "toolkit/accessibility/text_field_accessible.h"
 #include "toolkit/pane/qt_pane.h"
+#include "toolkit/widgets/announcement.h"
 #include "toolkit/widgets/qt_controls.h"
 
 #include <QAccessible>
@@ -23,6 +24,8 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     // A dialog window is a dialog, not a plain panel, so that it is announced as one.
     if (isDialogWindow(object))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+    if (isAnnouncement(object))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
     return textFieldAccessibleFor(object);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -114,6 +115,7 @@ struct PaintState {
     QColor face;           // the strip's background
     QImage::Format format; // of the image painted into; invalid if it is not one
     bool unscaled;         // one pixel of that image to a logical pixel
+    bool fractional;       // at a scale that is not a whole number: see DevicePixels
 };
 
 // What an element paints with: the pane's painter, its colours, pictures and font, and the
@@ -163,7 +165,8 @@ struct PicturePane::Impl : QWidget {
     std::vector<PixelRect> paintLog;
     int openBatches = 0;
     bool syncPosted = false;
-    bool enteringUnblocked = false; // unblocked, and no pointer event since; see enterEvent
+    bool enteringUnblocked = false; // unblocked, and no pointer event since; see event()
+    QPoint unblockedAt;             // where Qt had the pointer then
 
     void note(std::size_t index, bool moved) {
         Record& record = records[index];
@@ -297,7 +300,8 @@ struct PicturePane::Impl : QWidget {
                                   : nullptr;
         const PaintState state{colours, resolveColour(SysColour::ButtonFace, colours),
                                image ? image->format() : QImage::Format_Invalid,
-                               image && image->devicePixelRatio() == 1.0};
+                               image && image->devicePixelRatio() == 1.0,
+                               DevicePixels::needed(painter)};
         const QRect& box = event->rect();
         // A region of one rectangle is its bounding box, which the test below has already asked.
         const bool oneRect = event->region().rectCount() == 1;
@@ -322,10 +326,14 @@ struct PicturePane::Impl : QWidget {
 
     bool event(QEvent* event) override {
         // A message box or a picker that blocked the window has closed. Qt then enters the strip
-        // at the pointer, which the strip heard nothing of while the box was up; until the strip
-        // hears of the pointer again, that entry is the one to come.
-        if (event->type() == QEvent::WindowUnblocked)
+        // where it last saw the pointer, which the strip heard nothing of while the box was up;
+        // until the strip hears of the pointer again, an entry there is that one. Where Qt does
+        // not follow the pointer (Qt 6.8 on Wayland) no such entry comes, and the next one is the
+        // pointer's own, somewhere else: that one counts.
+        if (event->type() == QEvent::WindowUnblocked) {
             enteringUnblocked = true;
+            unblockedAt = QCursor::pos();
+        }
         return keyboard.handle(event) || QWidget::event(event);
     }
 
@@ -338,7 +346,8 @@ struct PicturePane::Impl : QWidget {
     // away).
     void enterEvent(QEnterEvent* event) override {
         QWidget::enterEvent(event);
-        if (std::exchange(enteringUnblocked, false))
+        if (std::exchange(enteringUnblocked, false) &&
+            event->globalPosition().toPoint() == unblockedAt)
             return;
         const QPointF at = event->position();
         if (!rect().contains(QPoint(int(std::floor(at.x())), int(std::floor(at.y())))))
@@ -459,7 +468,7 @@ void Image::paint(ElementPainter& p) const {
     const QImage* composed =
         ground ? p.pane.composedPictures.over(std::size_t(index), picture, *ground, p.state.format)
                : nullptr;
-    if (DevicePixels::needed(p.painter))
+    if (p.state.fractional)
         p.pane.devicePixels.draw(p.painter, p.rect.topLeft(),
                                  composed ? *composed : picture.toImage());
     else if (composed)

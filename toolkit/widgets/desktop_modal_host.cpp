@@ -95,6 +95,16 @@ void reuseButtonIcons(QMessageBox& box) {
     }
 }
 
+// A screen reader announces an alert by its description, or else by the labels inside it. Those
+// of Qt 6.6's time and later take the description first and only labels of three words or more,
+// so "Click Cut" went unsaid; those of Qt 6.4's time say the labels and then the description too,
+// which would say it twice. So the box describes itself where that is what is read.
+void describeForScreenReaders([[maybe_unused]] QMessageBox& box) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    box.setAccessibleDescription(box.text());
+#endif
+}
+
 // Qt's colour picker keeps the custom colours the user adds with Qt's own settings writer, under
 // the name "QtProject" in the user's configuration folder: a second file beside the program's
 // folder, shared with every Qt program of that user. Pointed into the program's own folder before
@@ -116,6 +126,7 @@ void DesktopModalHost::messageBox(const std::string& text, int style, const std:
                                                       : QMessageBox::NoIcon,
                     toQString(title), toQString(text), QMessageBox::Ok, anchorWindow());
     box.setTextFormat(Qt::PlainText);
+    describeForScreenReaders(box);
     reuseButtonIcons(box);
     leaveRoomForTitle(box);
     new FixedFrame(box, FixedFrame::Taskbar::Listed); // owned by the box
@@ -143,6 +154,7 @@ std::size_t DesktopModalHost::ask(const std::string& text, int style,
         box.setDefaultButton(buttons.front());
         box.setEscapeButton(buttons.back());
     }
+    describeForScreenReaders(box);
     leaveRoomForTitle(box);
     new FixedFrame(box, FixedFrame::Taskbar::Listed); // owned by the box
     box.setWindowModality(Qt::ApplicationModal);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/widgets/latin_access_keys.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <array>
@@ -74,6 +77,67 @@ class LatinAccessKeys : public QObject {
     }
 };
 
+// Alt with the key of a US letter, when no active layout types a Latin letter there: Qt then
+// finds no access key for it, as only a Latin layout beside the active one lets it. The access
+// key is looked for here, in the window of the widget the key went to: a command or a menu title
+// of its menu bar, then a button or a check box, which the key presses as its access key does.
+class LatinAltKeys : public QObject {
+  public:
+    static LatinAltKeys& instance() {
+        static LatinAltKeys filter;
+        return filter;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers != Qt::AltModifier || (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z))
+            return false;
+        const QChar latin = usLetterAt(key->nativeScanCode());
+        if (latin.isNull())
+            return false;
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (!window || !window->isActiveWindow())
+            return false;
+        return pressAccessKey(*window, latin);
+    }
+
+  private:
+    static bool isAccessKey(const QString& caption, QChar latin) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
+        return !mnemonic.isEmpty() && mnemonic[0].key() == Qt::Key(latin.unicode());
+    }
+
+    static bool pressAccessKey(QWidget& window, QChar latin) {
+        for (QMenuBar* bar : window.findChildren<QMenuBar*>()) {
+            if (!bar->isVisible())
+                continue;
+            for (QAction* action : bar->actions()) {
+                if (!action->isVisible() || !action->isEnabled() ||
+                    !isAccessKey(action->text(), latin))
+                    continue;
+                if (action->menu())
+                    bar->setActiveAction(action);
+                else
+                    action->trigger();
+                return true;
+            }
+        }
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+            if (!button->isVisible() || !button->isEnabled() || button->window() != &window ||
+                !isAccessKey(button->text(), latin))
+                continue;
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->animateClick();
+            return true;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 QChar usLetterAt(unsigned nativeScanCode) {
@@ -88,6 +152,14 @@ QChar usLetterAt(unsigned nativeScanCode) {
 
 void answerLatinAccessKeys(QWidget& menuOrBar) {
     menuOrBar.installEventFilter(&LatinAccessKeys::instance());
+}
+
+void answerLatinAltKeys() {
+    static const bool installed = [] {
+        qApp->installEventFilter(&LatinAltKeys::instance());
+        return true;
+    }();
+    (void)installed;
 }
 
 } // namespace tk

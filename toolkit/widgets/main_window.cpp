@@ -162,6 +162,7 @@ struct MainWindow::Impl : QMainWindow {
         client->installEventFilter(this);
         menuBar()->setNativeMenuBar(false);
         answerLatinAccessKeys(*menuBar());
+        answerLatinAltKeys();
         new MenuBarFocus(*menuBar()); // owned by the bar
     }
 
