@@ -4,6 +4,7 @@
 #include "main/coordinates.h"
 #include "strip_fixture.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 
@@ -134,6 +135,34 @@ class PersistenceTest : public QObject {
         f.ToggleFirstIcon();
         QVERIFY(!f.IsFirstIconRemoved());
         QCOMPARE(f.Image5.left(), 1420.0f);
+    }
+
+    // Started again closed up, cut's last two columns are on the strip and answer the pointer
+    // (feedback_test's restoredSliverAnswers): a screen reader is told of just those columns, and
+    // the keyboard reaches cut as the pointer does.
+    void restartedSliverIsWhatEveryoneFinds() {
+        IsolatedConfig config;
+        {
+            Run run;
+            run.form->ToggleFirstIcon();
+            run.close();
+        }
+        Run next;
+        MDIForm1& f = *next.form;
+        QWidget* pane = tk::widgetOf(f.Picture1);
+        QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(pane);
+        QVERIFY(strip && strip->childCount() > 0);
+        QAccessibleInterface* cut = strip->child(0);
+        QCOMPARE(cut->text(QAccessible::Name), QStringLiteral("Cut"));
+        const QRect onStrip(pane->mapToGlobal(QPoint(0, 0)), pane->size());
+        QCOMPARE(cut->rect(), QRect(onStrip.left(), cut->rect().top(), 2, 16));
+        QVERIFY(onStrip.contains(cut->rect()));
+
+        QTest::keyClick(pane, Qt::Key_Tab);
+        QTest::keyClick(pane, Qt::Key_End);
+        QTest::keyClick(pane, Qt::Key_Home);
+        QCOMPARE(f.Picture1.focusIcon(), &f.Image4);
+        QVERIFY(f.Shape5(0).visible());
     }
 
     // A fractional position written by hand or by another locale comes back exactly.
