@@ -68,7 +68,7 @@ hand=$E2E_TMP/hand.conf
 cp "$hand" "$conf"
 e2e_start_program
 e2e_find_strip || e2e_die "no strip with the hand-kept file"
-e2e_check "strip pixel (0,20) with the hand-kept file" "$bg" "$(e2e_strip_pixel 0 20)"
+e2e_check "cut's drop shadow at strip pixel (0,20) with the hand-kept file" "$E2E_GREY" "$(e2e_strip_pixel 0 20)"
 e2e_close_main_and_expect_exit 0
 e2e_check "the hand-kept file after a start and a close" same "$(cmp -s "$hand" "$conf" && echo same || echo changed)"
 e2e_finish
