@@ -10,10 +10,26 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
 namespace tk {
+
+namespace {
+
+// A window's notification, said as it shows. It stands directly under the application, so that
+// a screen reader says its words alone, not the window it belongs to before them.
+class AnnouncementAccessible : public QAccessibleWidget {
+  public:
+    explicit AnnouncementAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Notification) {}
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(qApp);
+    }
+};
+
+} // namespace
 
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (PicturePane* pane = paneOf(object))
@@ -25,7 +41,7 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (isDialogWindow(object))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
     if (isAnnouncement(object))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+        return new AnnouncementAccessible(static_cast<QWidget*>(object));
     return textFieldAccessibleFor(object);
 }
 
