@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Pointer moves over the strip against the same moves over a stock QToolBar, in one process on the
-// offscreen platform. Each move enters through Qt's window-system entry point, as a real pointer's
-// does, so that enter, leave and hover are dispatched as for one; the paint it causes follows.
-// A widget that tracks the mouse and does nothing gives the delivery floor every widget pays.
+// Pointer moves over the strip against the same moves over a stock QToolBar, on the offscreen
+// platform, one target alone in each process: whatever one target leaves in a process (every
+// QMdiArea filters the whole application's events) the others would pay for. Each move enters
+// through Qt's window-system entry point, as a real pointer's does, so that enter, leave and hover
+// are dispatched as for one; the paint it causes follows. A widget that tracks the mouse and does
+// nothing gives the delivery floor every widget pays.
 //
-//   move_compare              per-move cost and pixels repainted, one line per figure
+//   move_compare time WHO SEQUENCE
+//                             the median over rounds of the wall time of one move, in
+//                             microseconds, and the pixels each move repaints (WHO: strip, stock,
+//                             floor or nested); bench/compare runs it for each in turn
 //   move_compare long WHO SEQUENCE MOVES
 //                             resident memory and slowest move (wall and CPU time) after 1,000
 //                             and after MOVES moves
@@ -15,9 +20,7 @@
 //                             repeat, ROUNDS and then 2 x ROUNDS rounds of the sequence with
 //                             collection on, each block dumped as "WHO MOVES"; the difference of
 //                             the two over the first's moves is the cost of one move.
-//                             bench/instructions reads the dumps. Alone, since whatever one
-//                             target leaves in the process (every QMdiArea filters the whole
-//                             application's events) the others would pay for.
+//                             bench/instructions reads the dumps.
 
 #include "main/mdi_form1.h"
 #include "stock_window.h"
@@ -244,70 +247,58 @@ const char* nameOf(Sequence s) {
     return s == Sequence::Inside ? "inside" : s == Sequence::Icons ? "icons" : "across";
 }
 
-const char* phraseOf(Sequence s) {
-    return s == Sequence::Inside  ? "inside one icon"
-           : s == Sequence::Icons ? "from icon to icon"
-                                  : "across the whole strip";
+const Sequence* sequenceNamed(const std::string& name) {
+    static constexpr Sequence All[] = {Sequence::Inside, Sequence::Icons, Sequence::Across};
+    for (const Sequence& s : All)
+        if (name == nameOf(s))
+            return &s;
+    return nullptr;
 }
 
-void figure(const std::string& name, double ours, double peers, const char* format = "%.2f") {
-    char a[32], b[32];
-    std::snprintf(a, sizeof a, format, ours);
-    std::snprintf(b, sizeof b, format, peers);
-    if (peers != 0)
-        std::printf("%-66s %10s %10s %7.2f\n", name.c_str(), a, b, ours / peers);
-    else
-        std::printf("%-66s %10s %10s %7s\n", name.c_str(), a, b, "-");
+bool knownTarget(const std::string& who) {
+    return who == "strip" || who == "stock" || who == "floor" || who == "nested";
 }
 
-// Alternating rounds of each sequence on the three targets; medians of the per-move means.
-int compare() {
-    Subjects s;
-    const Sequence sequences[] = {Sequence::Inside, Sequence::Icons, Sequence::Across};
-    constexpr int Rounds = 61, MovesPerRound = 800;
-    for (Sequence sequence : sequences) {
-        Mover movers[] = {{s.strip, sequence},
-                          {s.toolbar, sequence},
-                          {s.idle, sequence},
-                          {s.idleInWindow, sequence}};
-        constexpr int Count = 4;
-        std::vector<double> perMove[Count];
-        for (int round = -1; round < Rounds; ++round) { // round -1 warms up
-            for (int k = 0; k < Count; ++k) {
-                const int who = (k + round + Count) % Count; // each round starts with another
-                const auto start = Clock::now();
-                for (int i = 0; i < MovesPerRound; ++i)
-                    movers[who].step();
-                const std::chrono::duration<double, std::micro> took = Clock::now() - start;
-                if (round >= 0)
-                    perMove[who].push_back(took.count() / MovesPerRound);
-            }
-        }
-        const double strip = median(perMove[0]), stock = median(perMove[1]),
-                     floor = median(perMove[2]), inWindow = median(perMove[3]);
-        const std::string what = std::string("move ") + phraseOf(sequence);
-        figure(what + ", whole move (us)", strip, stock);
-        figure(what + ", delivery floor (us)", floor, floor);
-        figure(what + ", cost above the floor (us)", strip - floor, stock - floor);
-        figure(what + ", floor inside a stock main window (us)", inWindow, inWindow);
-        figure(what + ", cost above that floor (us)", strip - inWindow, stock - inWindow);
+// The target of that name, alone in its process.
+Target targetOf(Subjects& s, const std::string& who) {
+    return who == "strip"   ? s.strip
+           : who == "stock" ? s.toolbar
+           : who == "floor" ? s.idle
+                            : s.idleInWindow;
+}
 
-        // Pixels, in a pass of its own: the counting is not part of the timed moves.
-        qint64 pixels[2];
-        for (int k = 0; k < 2; ++k) {
-            Mover m(k == 0 ? s.strip : s.toolbar, sequence);
-            for (std::size_t i = 0; i < m.length(); ++i) // settles the state the sequence repeats
-                m.step();
-            PaintedArea area((k == 0 ? s.strip : s.toolbar).widget->window());
-            const std::size_t moves = m.length() * (sequence == Sequence::Across ? 1 : 100);
-            for (std::size_t i = 0; i < moves; ++i) {
-                m.step();
-                area.endMove();
-            }
-            pixels[k] = area.total() / qint64(moves);
-        }
-        figure(what + ", pixels repainted per move", double(pixels[0]), double(pixels[1]), "%.0f");
+// Rounds of one sequence on one target: the median of the per-move means, then the pixels each
+// move repaints, counted in a pass of its own so that the counting is not part of the timed moves.
+int timeMoves(const std::string& who, const std::string& sequenceName) {
+    const Sequence* sequence = sequenceNamed(sequenceName);
+    if (!sequence || !knownTarget(who)) {
+        std::fprintf(stderr, "move_compare time: strip|stock|floor|nested inside|icons|across\n");
+        return 2;
     }
+    Subjects s(who == "strip", who == "stock", who == "floor", who == "nested");
+    const Target target = targetOf(s, who);
+    Mover mover(target, *sequence);
+    constexpr int Rounds = 61, MovesPerRound = 800;
+    std::vector<double> perMove;
+    for (int round = -1; round < Rounds; ++round) { // round -1 warms up
+        const auto start = Clock::now();
+        for (int i = 0; i < MovesPerRound; ++i)
+            mover.step();
+        const std::chrono::duration<double, std::micro> took = Clock::now() - start;
+        if (round >= 0)
+            perMove.push_back(took.count() / MovesPerRound);
+    }
+    Mover m(target, *sequence);
+    for (std::size_t i = 0; i < m.length(); ++i) // settles the state the sequence repeats
+        m.step();
+    PaintedArea area(target.widget->window());
+    const std::size_t moves = m.length() * (*sequence == Sequence::Across ? 1 : 100);
+    for (std::size_t i = 0; i < moves; ++i) {
+        m.step();
+        area.endMove();
+    }
+    std::printf("%.3f %lld\n", median(perMove),
+                static_cast<long long>(area.total() / qint64(moves)));
     return 0;
 }
 
@@ -354,24 +345,14 @@ int longRun(const std::string& who, const std::string& sequenceName, long moves)
 
 // Instruction counts, exact where wall time is not: see count in the usage above.
 int count(const std::string& who, const std::string& sequenceName, long rounds, int repeats) {
-    const Sequence* sequence = nullptr;
-    static constexpr Sequence All[] = {Sequence::Inside, Sequence::Icons, Sequence::Across};
-    for (const Sequence& s : All)
-        if (sequenceName == nameOf(s))
-            sequence = &s;
-    static constexpr const char* Targets[] = {"strip", "stock", "floor", "nested"};
-    const auto known = std::find(std::begin(Targets), std::end(Targets), who) != std::end(Targets);
-    if (!known || !sequence || rounds < 1 || repeats < 1) {
+    const Sequence* sequence = sequenceNamed(sequenceName);
+    if (!knownTarget(who) || !sequence || rounds < 1 || repeats < 1) {
         std::fprintf(stderr, "move_compare count: strip|stock|floor|nested inside|icons|across "
                              "ROUNDS>=1 REPEATS>=1\n");
         return 2;
     }
     Subjects s(who == "strip", who == "stock", who == "floor", who == "nested");
-    Mover mover(who == "strip"   ? s.strip
-                : who == "stock" ? s.toolbar
-                : who == "floor" ? s.idle
-                                 : s.idleInWindow,
-                *sequence);
+    Mover mover(targetOf(s, who), *sequence);
     // The first hover of a run loads what every later one uses.
     for (std::size_t i = 0; i < std::max<std::size_t>(100, 2 * mover.length()); ++i)
         mover.step();
@@ -399,9 +380,8 @@ int main(int argc, char** argv) {
         return longRun(argv[2], argv[3], std::atol(argv[4]));
     if (argc == 6 && std::strcmp(argv[1], "count") == 0)
         return count(argv[2], argv[3], std::atol(argv[4]), std::atoi(argv[5]));
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: move_compare [long strip|stock inside|icons|across MOVES]\n");
-        return 2;
-    }
-    return compare();
+    if (argc == 4 && std::strcmp(argv[1], "time") == 0)
+        return timeMoves(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: move_compare time|long|count ... (see the source's head)\n");
+    return 2;
 }

@@ -186,6 +186,7 @@ void Form2::Label1_Click() {
     window.setOuterWidth(2270);
     // No handler widens the dialog again, so the arrow can do nothing more.
     Label1.setAvailable(false);
+    window.announce("Preview hidden");
 }
 
 void Form2::Command2_Click() {

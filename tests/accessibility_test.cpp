@@ -392,8 +392,16 @@ class AccessibilityTest : public QObject {
         QVERIFY(preview->state().invisible);
         QVERIFY(preview->state().offscreen);
         QVERIFY(arrow->state().disabled);
-        // Assistive technology is told as it happens that the preview went out of sight.
-        QCOMPARE(sightChanges, QStringList{"ObjectHide Preview"});
+        // Assistive technology is told as it happens that the preview went out of sight, and a
+        // notification of the dialog says so in words.
+        QCOMPARE(sightChanges, (QStringList{"ObjectHide Preview", "ObjectShow Preview hidden"}));
+        QAccessibleInterface* dialog =
+            QAccessible::queryAccessibleInterface(tk::widgetOf(f.window));
+        QStringList notifications;
+        for (int i = 0; i < dialog->childCount(); ++i)
+            if (dialog->child(i)->role() == QAccessible::Notification)
+                notifications << dialog->child(i)->text(QAccessible::Name);
+        QCOMPARE(notifications, QStringList{"Preview hidden"});
         QVERIFY(!arrow->state().invisible);
         // What a click does is unchanged: it still narrows to the same width.
         const float narrow = f.window.outerWidth();

@@ -167,6 +167,39 @@ class DialogKeysTest : public QObject {
         QCOMPARE(labels(), group);
     }
 
+    void choosingASwatchIsTold_data() {
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("notifications");
+        const QStringList told{QStringLiteral("Swatch 17, #FF0000 selected")};
+        // A screen reader says itself that Space chose a radio button.
+        QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier) << QStringList();
+        QTest::newRow("return") << int(Qt::Key_Return) << int(Qt::NoModifier) << told;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << told;
+    }
+    // Chosen by Enter, a swatch tells assistive technology itself that it is now selected.
+    void choosingASwatchIsTold() {
+        QFETCH(int, qtKey);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, notifications);
+        Dialogs d;
+        Form2& f = d.openForm2();
+        for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right})
+            key(k);
+        QCOMPARE(swatchWithFocus(f), 17);
+        key(Qt::Key(qtKey), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(QAccessible::queryAccessibleInterface(tk::widgetOf(f.PictureColor(17)))
+                    ->state()
+                    .checked);
+        QAccessibleInterface* dialog =
+            QAccessible::queryAccessibleInterface(tk::widgetOf(f.window));
+        QStringList told;
+        for (int i = 0; i < dialog->childCount(); ++i)
+            if (dialog->child(i)->role() == QAccessible::Notification)
+                told << dialog->child(i)->text(QAccessible::Name);
+        QCOMPARE(told, notifications);
+    }
+
     void enterPressesTheFocusedButton_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("qtKey");

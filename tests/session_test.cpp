@@ -74,6 +74,19 @@ class SessionTest : public QObject {
         QCOMPARE(s.stored("Color/1"), "255"); // swatch 17, red
     }
 
+    // The loop ended from elsewhere while the main window is open, as Qt 6.11's X11 connection
+    // ends it when the display goes away: what a close saves is saved, the window stays as it was
+    // and the loop's status is the program's.
+    void aLoopEndedUnderTheOpenWindowSaves() {
+        Session s;
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(runLoop(), 1);
+        QVERIFY(s.form->window.isOpen());
+        QCOMPARE(s.storedKeys(), 26);
+        QCOMPARE(s.stored("ImageToolbar/MainLeft4"), "-210");
+        QCOMPARE(s.stored("Color/1"), "255");
+    }
+
     // The handler only writes into a pipe, so signals raised while Unload saves wait for the loop,
     // which never sees them: the save runs once, to its end.
     void signalsDuringTheSaveDoNotInterruptIt() {

@@ -219,6 +219,7 @@ step "Tab to the swatches" Tab -- "Palet Color" "Swatch 0, #FFFFFF" "not selecte
 step "Right" Right -- "Swatch 1, #FFC0C0" "!Palet Color"
 step "Space chooses it" space -- "selected"
 step "Down" Down -- "Swatch 9, #FF8080" "not selected radio button" "!Palet Color"
+step "Enter chooses it" Return -- "~selected" "Swatch 9, #FF8080" "!Form2 dialog"
 # Back into the sample by Tab, which selects its text: the sample and its selected text are said
 # once, together, not the selection first and then again with the sample.
 before=$(spoken_count)
@@ -226,14 +227,14 @@ step "Shift+Tab back into the sample" shift+Tab -- "Sample text" "~Text1" "~sele
 E2E_CHECKS=$((E2E_CHECKS + 1))
 selected=$(heard_since "$before" | grep -cw selected)
 ((selected == 1)) || e2e_fail "entering the sample, its selection was said $selected times: $(heard_since "$before" | tr '\n' '|')"
-step "Tab to the swatches again" Tab -- "Palet Color" "Swatch 9, #FF8080"
+step "Tab to the swatches again" Tab -- "Palet Color" "Swatch 9, #FF8080" "!not selected"
 step "to Hide Preview" Tab Tab Tab -- "Hide Preview button"
-# Space narrows the dialog, and the preview tells assistive technology at once that it no longer
-# shows.
+# Space narrows the dialog: the screen reader says at once that the preview is hidden, and the
+# preview tells assistive technology that it no longer shows.
 client await-event Preview object:state-changed:showing >"$E2E_TMP/showing" 2>&1 &
 watcher=$!
 e2e_wait "$E2E_PATIENCE" grep -qx ready "$E2E_TMP/showing"
-e2e_key space
+step "Space on Hide Preview" space -- "Preview hidden" "!Form2 dialog"
 wait "$watcher"
 e2e_check "the preview's showing state, sent as it changed" "object:state-changed:showing 0" \
     "$(tail -n 1 "$E2E_TMP/showing")"

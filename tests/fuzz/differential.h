@@ -222,7 +222,8 @@ inline QByteArray rowSection(const KeyRow& row) {
 inline QByteArray ownLine(const Choose& choose, const KeyRow& row, const QByteArray& eol) {
     const QByteArray key = rowName(row);
     const QByteArray spelled = choose(3) == 0 ? "  " + key + " = " : key + "=";
-    switch (choose(9)) {
+    // One line in four damaged, so that most files have none and some have several.
+    switch (choose(4) == 0 ? choose(5) : 5 + choose(4)) {
     case 0:
         return spelled + "\xff\xfe";
     case 1:

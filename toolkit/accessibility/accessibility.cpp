@@ -6,16 +6,33 @@
 #include "toolkit/accessibility/text_field_accessible.h"
 #include "toolkit/pane/pane_keyboard.h"
 #include "toolkit/pane/qt_pane.h"
+#include "toolkit/widgets/announcement.h"
 #include "toolkit/widgets/qt_controls.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
 #include <map>
 
 namespace tk {
+
+namespace {
+
+// A window's notification, said as it shows. It stands directly under the application, so that
+// a screen reader says its words alone, not the window it belongs to before them.
+class AnnouncementAccessible : public QAccessibleWidget {
+  public:
+    explicit AnnouncementAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Notification) {}
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(qApp);
+    }
+};
+
+} // namespace
 
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (PicturePane* pane = paneOf(object))
@@ -26,6 +43,8 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     // A dialog window is a dialog, not a plain panel, so that it is announced as one.
     if (isDialogWindow(object))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+    if (isAnnouncement(object))
+        return new AnnouncementAccessible(static_cast<QWidget*>(object));
     return textFieldAccessibleFor(object);
 }
 

@@ -115,6 +115,7 @@ struct PaintState {
     QColor face;           // the strip's background
     QImage::Format format; // of the image painted into; invalid if it is not one
     bool unscaled;         // one pixel of that image to a logical pixel
+    bool fractional;       // at a scale that is not a whole number: see DevicePixels
 };
 
 // What an element paints with: the pane's painter, its colours, pictures and font, and the
@@ -299,7 +300,8 @@ struct PicturePane::Impl : QWidget {
                                   : nullptr;
         const PaintState state{colours, resolveColour(SysColour::ButtonFace, colours),
                                image ? image->format() : QImage::Format_Invalid,
-                               image && image->devicePixelRatio() == 1.0};
+                               image && image->devicePixelRatio() == 1.0,
+                               DevicePixels::needed(painter)};
         const QRect& box = event->rect();
         // A region of one rectangle is its bounding box, which the test below has already asked.
         const bool oneRect = event->region().rectCount() == 1;
@@ -466,7 +468,7 @@ void Image::paint(ElementPainter& p) const {
     const QImage* composed =
         ground ? p.pane.composedPictures.over(std::size_t(index), picture, *ground, p.state.format)
                : nullptr;
-    if (DevicePixels::needed(p.painter))
+    if (p.state.fractional)
         p.pane.devicePixels.draw(p.painter, p.rect.topLeft(),
                                  composed ? *composed : picture.toImage());
     else if (composed)

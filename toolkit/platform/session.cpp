@@ -70,8 +70,9 @@ struct Session::Impl {
             window->commitData();
     }
 
-    // Qt's X11 connection ends the process with exit() when the display goes away, from the event
-    // loop on this thread: the widgets still stand, so what closing would save can still be saved.
+    // Before Qt 6.11 the X11 connection ends the process with exit() when the display goes away,
+    // from the event loop on this thread: the widgets still stand, so what closing would save can
+    // still be saved.
     static void saveAtExit() {
         Session* session = Session::current();
         if (!session || !session->impl_->inLoop || session->impl_->ending)
@@ -82,8 +83,12 @@ struct Session::Impl {
             reportLine("the program is ending from another thread; nothing was saved");
             return;
         }
+        impl.saveForLostDisplay();
+    }
+
+    void saveForLostDisplay() {
         reportLine("ending without a close (did the display go away?); saving what a close saves");
-        impl.commitData();
+        commitData();
     }
 };
 
@@ -136,6 +141,12 @@ int Session::run() {
     impl_->inLoop = true;
     int status = QApplication::exec();
     impl_->inLoop = false;
+    // From Qt 6.11 the X11 connection ends the loop, and not the process, when the display goes
+    // away: a loop that ends while the main window is open and no session end began is that.
+    if (!impl_->ending && mainWidget_ && mainWidget_->isVisible()) {
+        impl_->ending = true;
+        impl_->saveForLostDisplay();
+    }
     // Asked once the loop is over: a close the user began and the session took over decides what
     // it left only as it ends.
     if (status == 0 && impl_->ending && impl_->main && impl_->main->closedUnsaved())

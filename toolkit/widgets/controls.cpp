@@ -4,6 +4,7 @@
 #include "toolkit/platform/held_key.h"
 #include "toolkit/platform/qt_bridge.h"
 #include "toolkit/platform/session.h"
+#include "toolkit/widgets/announcement.h"
 #include "toolkit/widgets/latin_access_keys.h"
 #include "toolkit/widgets/qt_controls.h"
 #include "toolkit/widgets/qt_menu.h"
@@ -107,8 +108,11 @@ template <typename Base> class Clickable : public Base {
     void keyReleaseEvent(QKeyEvent* event) override {
         if (!buttonLike_ || !isPlainPressKey(event))
             return Base::keyReleaseEvent(event);
-        if (heldKey_.release(*event))
+        if (heldKey_.release(*event)) {
+            clickKey_ = event->key();
             click();
+            clickKey_ = 0;
+        }
     }
     void focusOutEvent(QFocusEvent* event) override {
         heldKey_.drop();
@@ -117,11 +121,14 @@ template <typename Base> class Clickable : public Base {
 
     // Just before the control's Click runs, however it was clicked.
     virtual void clicking() {}
+    // The key whose release is clicking the control; 0 for any other way.
+    int clickKey() const { return clickKey_; }
 
   private:
     std::function<void()>& click_;
     bool pressed_ = false;
     bool buttonLike_ = false;
+    int clickKey_ = 0;
     HeldKey heldKey_;
 };
 
@@ -356,9 +363,14 @@ class PictureWidget : public Clickable<QFrame>, public PressableWidget {
     }
 
   protected:
+    // A screen reader says that a radio button has been chosen when Space chose it, and may keep
+    // quiet for Enter: chosen by Enter, the box tells so itself.
     void clicking() override {
-        if (chose_)
-            chose_(*this);
+        if (!chose_)
+            return;
+        chose_(*this);
+        if (clickKey() == Qt::Key_Return || clickKey() == Qt::Key_Enter)
+            announce(*this, accessibleName() + QStringLiteral(" selected"));
     }
 
     void focusOutEvent(QFocusEvent* event) override {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/widgets/window.h"
 
+#include "toolkit/widgets/announcement.h"
+
 #include "toolkit/platform/fixed_frame.h"
 #include "toolkit/platform/qt_bridge.h"
 #include "toolkit/platform/window_system.h"
@@ -217,6 +219,11 @@ void runLater(std::function<void()> work) {
 
 // Qt hands over any object, as its accessibility factory does: only the object's type tells a
 // dialog's window.
+void Window::announce(std::string_view text) {
+    if (impl_->widget)
+        tk::announce(*impl_->widget, toQString(text));
+}
+
 bool isDialogWindow(const QObject* object) {
     return dynamic_cast<const DialogWidget*>(object) != nullptr;
 }

@@ -49,6 +49,9 @@ class Window : public OwnedWindow, public Container {
     bool isOpen() const;
     bool isClosed() const;
 
+    // Tells assistive technology at once what has changed.
+    void announce(std::string_view text);
+
     // The width of the whole window, border included.
     Twips outerWidth() const;
     void setOuterWidth(Twips width);
