@@ -25,12 +25,6 @@ void MDIForm1::MDIForm1_Load() {
         const ElementProperty& coordinate = StoredProperties[i];
         coordinate.set(strip_, readPosition(store, stripRows()[i], coordinate.get(strip_)));
     }
-    // Visibility is not kept, but a strip that comes back closed up has cut off it as much as the
-    // strip the user closed it up in: shown at -210, cut would lie left of the strip's edge, out
-    // of sight, and yet take the keyboard's Home, a screen reader's list and the pointer at the
-    // edge.
-    if (IsFirstIconRemoved())
-        Image4.setVisible(false);
 }
 
 void MDIForm1::MDIForm1_Unload() {

@@ -341,13 +341,16 @@ class DialogsTest : public QObject {
     void form1LoadReadsTheStrip_data() {
         QTest::addColumn<bool>("removed");
         QTest::newRow("icon on the strip, design positions") << false;
-        QTest::newRow("in the removed layout") << true;
+        QTest::newRow("restored in the removed layout, icon shown") << true;
     }
     void form1LoadReadsTheStrip() {
         QFETCH(bool, removed);
         Dialogs d;
-        if (removed)
+        if (removed) {
+            // What a restart in the removed layout leaves: the positions, but the icon visible.
             d.form->ApplyIconRemovedLayout();
+            d.form->Image4.setVisible(true);
+        }
         Form1& f = *d.openForm1();
         QCOMPARE(f.Check1(0).value(), removed ? 1 : 0);
         if (removed)

@@ -220,13 +220,12 @@ class FeedbackTest : public QObject {
         QCOMPARE(f.Image4.picture().index, 5);
     }
 
-    // A hand-edited Left of -209.5 counts as present, so cut shows there: its last two pixels on
-    // the strip answer like the whole icon.
+    // After a restart in the removed layout the cut icon is visible at -210: its last two pixels
+    // on the strip answer like the whole icon.
     void restoredSliverAnswers() {
         ShownForm s;
         MDIForm1& f = *s.form;
         f.ApplyIconRemovedLayout();
-        f.Image4.setLeft(-209.5f);
         f.Image4.setVisible(true);
         moveTo(s.pane(), QPoint(1, 16));
         QCOMPARE(s.visibleFrame(), 0);

@@ -134,7 +134,8 @@ class LayoutsTest : public QObject {
         ShownForm s;
         MDIForm1& f = *s.form;
         f.ApplyIconRemovedLayout();
-        QVERIFY(f.mnuOpenIcon.checked()); // the check mark is not kept between runs
+        f.Image4.setVisible(true); // visibility is not kept between runs
+        QVERIFY(f.mnuOpenIcon.checked());
         f.ToggleFirstIcon();
         QVERIFY(f.mnuOpenIcon.checked());
         QCOMPARE(mismatches(f, false), QStringList());

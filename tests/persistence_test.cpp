@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <optional>
-
 namespace {
 
 // The file as text: section -> key -> value, keys spelled as they stand in the file.
@@ -130,8 +128,8 @@ class PersistenceTest : public QObject {
         Run next;
         MDIForm1& f = *next.form;
         QVERIFY(f.IsFirstIconRemoved());
-        QVERIFY(!f.Image4.visible());     // off the strip, as the user left it
-        QVERIFY(f.mnuOpenIcon.checked()); // the check mark is not kept
+        QVERIFY(f.Image4.visible());      // visibility is not kept
+        QVERIFY(f.mnuOpenIcon.checked()); // nor is the check mark
         QCOMPARE(f.Image5.left(), 1100.0f);
         QCOMPARE(f.Shape1.left(), 990.0f);
         f.ToggleFirstIcon();
@@ -139,50 +137,32 @@ class PersistenceTest : public QObject {
         QCOMPARE(f.Image5.left(), 1420.0f);
     }
 
-    // Cut taken off in the running program, or closed up that way and started again: either way the
-    // keyboard's first icon is undo, a screen reader lists no cut, and the pointer at the strip's
-    // left edge finds nothing.
-    void startedRemovedIsAsRemoved_data() {
-        QTest::addColumn<bool>("restarted");
-        QTest::newRow("removed in the running program") << false;
-        QTest::newRow("started with it removed") << true;
-    }
-    void startedRemovedIsAsRemoved() {
-        QFETCH(bool, restarted);
+    // Started again closed up, cut's last two columns are on the strip and answer the pointer
+    // (feedback_test's restoredSliverAnswers): a screen reader is told of just those columns, and
+    // the keyboard reaches cut as the pointer does.
+    void restartedSliverIsWhatEveryoneFinds() {
         IsolatedConfig config;
-        std::optional<Run> run;
-        run.emplace();
-        run->form->ToggleFirstIcon();
-        if (restarted) {
-            run->close();
-            run.reset();
-            run.emplace();
+        {
+            Run run;
+            run.form->ToggleFirstIcon();
+            run.close();
         }
-        MDIForm1& f = *run->form;
+        Run next;
+        MDIForm1& f = *next.form;
         QWidget* pane = tk::widgetOf(f.Picture1);
-        QVERIFY(f.IsFirstIconRemoved());
-
         QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(pane);
-        QVERIFY(strip);
-        QStringList listed;
-        for (int i = 0; i < strip->childCount(); ++i)
-            listed << strip->child(i)->text(QAccessible::Name);
-        // The seven icons on the strip, then the hint.
-        QCOMPARE(listed.size(), 8);
-        QCOMPARE(listed.mid(0, 7),
-                 (QStringList{"Undo", "Redo", "Copy", "Print", "Paste", "Delete", "Find"}));
+        QVERIFY(strip && strip->childCount() > 0);
+        QAccessibleInterface* cut = strip->child(0);
+        QCOMPARE(cut->text(QAccessible::Name), QStringLiteral("Cut"));
+        const QRect onStrip(pane->mapToGlobal(QPoint(0, 0)), pane->size());
+        QCOMPARE(cut->rect(), QRect(onStrip.left(), cut->rect().top(), 2, 16));
+        QVERIFY(onStrip.contains(cut->rect()));
 
-        for (int x = 0; x < 4; ++x) {
-            moveTo(pane, QPoint(x, 16));
-            for (int i = 0; i < 8; ++i)
-                QVERIFY2(!f.Shape5(i).visible(), qPrintable(QStringLiteral("x %1").arg(x)));
-        }
         QTest::keyClick(pane, Qt::Key_Tab);
+        QTest::keyClick(pane, Qt::Key_End);
         QTest::keyClick(pane, Qt::Key_Home);
-        QCOMPARE(f.Picture1.focusIcon(), &f.Image8);
-        QVERIFY(f.Shape5(1).visible() && !f.Shape5(0).visible());
-        QTest::keyClick(pane, Qt::Key_Space);
-        QVERIFY(run->modal.messages.empty());
+        QCOMPARE(f.Picture1.focusIcon(), &f.Image4);
+        QVERIFY(f.Shape5(0).visible());
     }
 
     // A fractional position written by hand or by another locale comes back exactly.

@@ -46,7 +46,7 @@ const Scene Scenes[] = {
          f.Shape5(7).setVisible(true);
          f.Image3.setPicture(f.ImageList1.item(14));
      }},
-    // Cut shown at -210, its frame starting left of the strip's edge.
+    // After a restart in the removed layout the cut icon is visible again at -210.
     {"removed layout, cut's frame left of the edge",
      [](MDIForm1& f) {
          f.ApplyIconRemovedLayout();

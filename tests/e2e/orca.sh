@@ -219,7 +219,7 @@ step "Tab to the swatches" Tab -- "Palet Color" "Swatch 0, #FFFFFF" "not selecte
 step "Right" Right -- "Swatch 1, #FFC0C0" "!Palet Color"
 step "Space chooses it" space -- "selected"
 step "Down" Down -- "Swatch 9, #FF8080" "not selected radio button" "!Palet Color"
-step "Enter chooses it" Return -- "~selected" "Swatch 9, #FF8080"
+step "Enter chooses it" Return -- "~selected" "Swatch 9, #FF8080" "!Form2 dialog"
 # Back into the sample by Tab, which selects its text: the sample and its selected text are said
 # once, together, not the selection first and then again with the sample.
 before=$(spoken_count)
@@ -234,7 +234,7 @@ step "to Hide Preview" Tab Tab Tab -- "Hide Preview button"
 client await-event Preview object:state-changed:showing >"$E2E_TMP/showing" 2>&1 &
 watcher=$!
 e2e_wait "$E2E_PATIENCE" grep -qx ready "$E2E_TMP/showing"
-step "Space on Hide Preview" space -- "Preview hidden"
+step "Space on Hide Preview" space -- "Preview hidden" "!Form2 dialog"
 wait "$watcher"
 e2e_check "the preview's showing state, sent as it changed" "object:state-changed:showing 0" \
     "$(tail -n 1 "$E2E_TMP/showing")"

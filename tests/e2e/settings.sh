@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The strip's positions across a restart: closed up without the cut icon, the program writes
-# "-210" for it, and the next start comes back closed up without it, as the user left it: nothing
-# of cut at the strip's left edge, for the pointer or the keyboard. A file kept by hand with the
-# same keys comes back byte for byte.
+# "-210" for it, and the next start comes back closed up, with the cut icon's last sliver showing
+# at the strip's left edge and answering the pointer. A file kept by hand with the same keys comes
+# back byte for byte.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_start "$@"
@@ -41,26 +41,18 @@ e2e_shot restarted
 e2e_find_strip || e2e_die "no strip after the restart"
 e2e_expect_strip_rect "separator 1 dark column after the restart" 66 8 66 22 "$E2E_GREY"
 e2e_expect_strip_rect "separator 1 light column after the restart" 67 8 67 22 "$E2E_WHITE"
-# Cut's place is -210 twips, where its picture's last columns would fall on the strip's first
-# pixels: none of it shows, and the pointer there finds nothing.
-e2e_check "strip pixel (0,20), where cut's drop shadow would be" "$bg" "$(e2e_strip_pixel 0 20)"
+# Cut sits at -210 twips: its picture's last columns fall on the strip's first pixels.
+e2e_check "cut's drop shadow at strip pixel (0,20)" "$E2E_GREY" "$(e2e_strip_pixel 0 20)"
+
 e2e_strip_pointer 0 16
 e2e_settle
-e2e_shot edge-hover
-e2e_expect_strip_none "no frame with the pointer at the strip's left edge" 0 0 592 28 "$E2E_FRAME_BLUE"
-# The keyboard's first icon is undo, whose frame lies where cut's would on a full strip.
-e2e_strip_pointer 210 20
-e2e_key Tab Home
-e2e_settle
-e2e_shot home-undo
-e2e_expect_strip_rect "undo's frame after Home" 8 7 25 7 "$E2E_FRAME_BLUE"
-e2e_expect_strip_none "no frame left of undo's" 0 0 5 28 "$E2E_FRAME_BLUE"
-e2e_key space
-E2E_CHECKS=$((E2E_CHECKS + 1))
-if box=$(e2e_wait_new_window '^Tessavine$' 2 "$E2E_WIN"); then
-    e2e_fail "Space after Home opened a box (window $box): the keyboard reached cut"
-    e2e_key Return
-fi
+e2e_shot sliver-hover
+e2e_expect_strip_rect "cut's frame, restored at -190, shows left of the gripper bar" 4 7 5 24 "$E2E_FRAME_BLUE"
+# Its outline is whole where it lies on the strip, though the frame starts left of it: the right
+# column, and the top and bottom rows right of the gripper bar, corners included.
+e2e_expect_strip_rect "cut's frame outline, right column" 6 6 6 25 000000
+e2e_expect_strip_rect "cut's frame outline, top row" 4 6 6 6 000000
+e2e_expect_strip_rect "cut's frame outline, bottom row" 4 25 6 25 000000
 
 e2e_close_main_and_expect_exit 0
 e2e_check "ImageToolbar/MainLeft4 after the second run" -210 "$(value ImageToolbar MainLeft4)"
@@ -76,7 +68,7 @@ hand=$E2E_TMP/hand.conf
 cp "$hand" "$conf"
 e2e_start_program
 e2e_find_strip || e2e_die "no strip with the hand-kept file"
-e2e_check "strip pixel (0,20) with the hand-kept file" "$bg" "$(e2e_strip_pixel 0 20)"
+e2e_check "cut's drop shadow at strip pixel (0,20) with the hand-kept file" "$E2E_GREY" "$(e2e_strip_pixel 0 20)"
 e2e_close_main_and_expect_exit 0
 e2e_check "the hand-kept file after a start and a close" same "$(cmp -s "$hand" "$conf" && echo same || echo changed)"
 e2e_finish

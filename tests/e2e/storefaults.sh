@@ -19,14 +19,11 @@ stderr_log=$E2E_TMP/program-stderr.log
 value() { awk -v s="[$1]" -v k="$2" '$0 == s { in_s = 1; next } /^\[/ { in_s = 0 }
                                       in_s && index($0, k "=") == 1 { print substr($0, length(k) + 2) }' "$conf"; }
 said() { grep -c . "$stderr_log"; }
-# The first icon restored at -210 twips is off the strip: nothing of its black scissors where it
-# stands at its design place, nor at the strip's edge.
+# The first icon restored at -210 twips shows its drop shadow at the strip's first pixels.
 expect_first_icon_removed() {
     e2e_shot "$1"
     e2e_find_strip || e2e_die "$1: no strip"
-    e2e_expect_strip_none "$1: no scissors at cut's design place" 9 8 24 23 000000
-    e2e_check "$1: strip pixel (0,20), where cut's drop shadow would be" "$(e2e_strip_pixel 210 20)" \
-        "$(e2e_strip_pixel 0 20)"
+    e2e_check "$1: cut's drop shadow at strip pixel (0,20)" "$E2E_GREY" "$(e2e_strip_pixel 0 20)"
 }
 close_within() { # SECONDS DESCRIPTION [unsaved]
     local start=$SECONDS

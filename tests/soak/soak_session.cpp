@@ -656,7 +656,7 @@ void Session::checkRules() {
             "the strip stands in a known arrangement", text(now));
     s.check(f.IsFirstIconRemoved() == (f.Image4.left() == -210.0f),
             "the first icon's state is its Left");
-    s.check(f.Image4.visible() || f.IsFirstIconRemoved(), "Image4 is hidden only when removed");
+    s.check(f.Image4.visible() || now == RemovedLayout, "Image4 is hidden only when removed");
     if (now != s.previous && now == RemovedLayout)
         s.check(!f.Image4.visible(), "the removed layout hides Image4");
     if (now != s.previous && now == PresentLayout)
@@ -774,8 +774,6 @@ void Session::restart(std::uint32_t variant) {
         ++s.reached.handEdited;
     }
     s.start();
-    s.check(s.form->Image4.visible() != s.form->IsFirstIconRemoved(),
-            "a start shows Image4 exactly when the first icon counts as present");
     if (expected)
         s.check(s.restored == *expected, "a start reads what the file holds",
                 text(s.restored) + " from a file holding " + text(*expected));

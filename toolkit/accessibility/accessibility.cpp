@@ -10,10 +10,26 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
 namespace tk {
+
+namespace {
+
+// A window's notification, said as it shows. It stands directly under the application, so that
+// a screen reader says its words alone, not the window it belongs to before them.
+class AnnouncementAccessible : public QAccessibleWidget {
+  public:
+    explicit AnnouncementAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Notification) {}
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(qApp);
+    }
+};
+
+} // namespace
 
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (PicturePane* pane = paneOf(object))
@@ -25,7 +41,7 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
     if (isDialogWindow(object))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
     if (isAnnouncement(object))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+        return new AnnouncementAccessible(static_cast<QWidget*>(object));
     return textFieldAccessibleFor(object);
 }
 
@@ -51,9 +67,13 @@ void filter(QAccessibleEvent* event) {
         lastFocus = object;
     // The selection of a field that has the keyboard's focus and is still to be said to have it:
     // the word of the focus that follows says the selection with the field.
-    if (event->type() == QAccessible::TextSelectionChanged && object && object != lastFocus) {
+    if (event->type() == QAccessible::TextSelectionChanged && object) {
+        // A spin box's own field hands the focus to the spin box, which Qt says took it.
         auto* widget = qobject_cast<QWidget*>(object);
-        if (widget && widget->hasFocus())
+        QWidget* holder = widget;
+        while (holder && holder->focusProxy())
+            holder = holder->focusProxy();
+        if (widget && widget->hasFocus() && holder != lastFocus)
             return;
     }
     pass(event);

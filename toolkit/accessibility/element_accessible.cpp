@@ -34,7 +34,8 @@ QString ElementAccessible::text(QAccessible::Text t) const {
 QRect ElementAccessible::rect() const {
     if (!paneWidget_)
         return {};
-    const QRect local = elementRect(element_);
+    // Only what lies on the strip is shown: cut restored at -210 twips is its last two columns.
+    const QRect local = elementRect(element_) & paneWidget_->rect();
     return QRect(paneWidget_->mapToGlobal(local.topLeft()), local.size());
 }
 
