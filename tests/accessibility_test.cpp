@@ -14,6 +14,7 @@
 #include <QAccessibleActionInterface>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -347,6 +348,27 @@ class AccessibilityTest : public QObject {
         QCOMPARE(fieldEvents, QStringList{"Focus Sample"});
         QTest::keyClick(sample, Qt::Key_Left, Qt::ShiftModifier);
         QCOMPARE(fieldEvents, (QStringList{"Focus Sample", "TextSelectionChanged Sample"}));
+    }
+
+    // A spin box's field hands its focus to the spin box: once the spin box has been said to have
+    // the focus, a change of the field's selection is told.
+    void selectionInAFocusedSpinBoxIsTold() {
+        tk::AccessibleEventFilter filter; // in front of the recorder
+        QWidget window;
+        auto* spin = new QSpinBox(&window);
+        spin->setValue(42);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        spin->setFocus(Qt::OtherFocusReason);
+        QVERIFY(spin->hasFocus());
+        auto* field = spin->findChild<QLineEdit*>();
+        QVERIFY(field);
+        fieldEvents.clear();
+        field->selectAll();
+        QVERIFY(fieldEvents.contains(
+            QStringLiteral("TextSelectionChanged ") +
+            QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name)));
     }
 
     // The choice lasts for one opening: opened again, the dialog is built afresh and no swatch is

@@ -389,6 +389,20 @@ class TextQueriesTest : public QObject {
         // The HTML field and the spin boxes of hue, saturation, value, red, green and blue.
         QVERIFY2(fields.size() >= 7, qPrintable(QString::number(fields.size())));
         askAll(fields, {"#ff0000", "", "#f"});
+        // Each is read whole: one attribute run covers its text.
+        for (const Field& field : fields) {
+            QAccessibleTextInterface* text =
+                QAccessible::queryAccessibleInterface(field.widget)->textInterface();
+            if (auto* edit = qobject_cast<QLineEdit*>(field.widget))
+                edit->setText("#000000");
+            const int count = text->characterCount();
+            QVERIFY(count > 0);
+            for (int offset = 0; offset <= count; ++offset) {
+                int start = -3, end = -3;
+                text->attributes(offset, &start, &end);
+                QCOMPARE(std::pair(start, end), std::pair(0, count));
+            }
+        }
         for (const Field& field : fields) {
             if (!qobject_cast<QAbstractSpinBox*>(field.widget))
                 continue;

@@ -24,7 +24,8 @@ expect_focus() {
         e2e_fail "$1: expected the focus on $2, found: $(client focused 2>&1 | tr '\n' ' ')"
 }
 # window_then KEYS... -- TITLE CLOSING...: the keys open a window titled TITLE, which the CLOSING
-# keys close again; then the main window is the active one.
+# keys close again (close-box: the window manager's close, as the close box sends it); then the
+# main window is the active one.
 window_then() {
     local keys=() win
     while [[ $1 != -- ]]; do keys+=("$1"); shift; done
@@ -38,7 +39,11 @@ window_then() {
         return 1
     fi
     e2e_wait "$E2E_PATIENCE" e2e_active_is "$win"
-    e2e_key "$@"
+    if [[ $1 == close-box ]]; then
+        wmctrl -i -c "$win" || e2e_fail "the window manager refused to close $title"
+    else
+        e2e_key "$@"
+    fi
     E2E_CHECKS=$((E2E_CHECKS + 1))
     e2e_wait "$E2E_PATIENCE" e2e_window_gone "$win" || e2e_fail "$* did not close $title"
     e2e_wait "$E2E_PATIENCE" e2e_active_is "$E2E_WIN" || e2e_fail "the main window did not come back from $title"
@@ -72,6 +77,7 @@ path "About by its access key" window_then alt+a -- Tessavine Return
 path "About by walking the menu bar" window_then alt Left Return -- Tessavine Return
 path "the palette by its access key" window_then alt+p -- Form2 alt+o
 path "the palette by walking the menu bar" window_then alt Left Left Return -- Form2 alt+o
+path "the palette closed by its close box" window_then alt Left Left Return -- Form2 close-box
 path "the File menu" menu_and_back alt+f
 path "the View menu" menu_and_back alt+f Right
 path "the menu bar, left with Alt" e2e_key alt alt
@@ -99,6 +105,7 @@ customize_from_popup() {
         e2e_fail "from the popup to the customize dialog, the focus went: $(tr '\n' ' ' <"$E2E_TMP/focus-path")"
 }
 path "the customize dialog" customize_from_popup
+path "the customize dialog closed by its close box" window_then shift+F10 c -- Form1 close-box
 e2e_key Left
 expect_focus "Left" Cut
 window_then space -- Tessavine Return

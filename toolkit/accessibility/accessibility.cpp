@@ -143,9 +143,13 @@ void filter(QAccessibleEvent* event) {
         return;
     // The selection of a field that has the keyboard's focus and is still to be said to have it:
     // the word of the focus that follows says the selection with the field.
-    if (event->type() == QAccessible::TextSelectionChanged && object && object != lastFocus) {
+    if (event->type() == QAccessible::TextSelectionChanged && object) {
+        // A spin box's own field hands the focus to the spin box, which Qt says took it.
         auto* widget = qobject_cast<QWidget*>(object);
-        if (widget && widget->hasFocus())
+        QWidget* holder = widget;
+        while (holder && holder->focusProxy())
+            holder = holder->focusProxy();
+        if (widget && widget->hasFocus() && holder != lastFocus)
             return;
     }
     pass(event);

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QWindow>
 
 #include <map>
@@ -75,11 +76,40 @@ void leaveRoomForTitle(QMessageBox& box) {
 // keeps what each fresh icon drew under that icon's own key: about 2 KB more with every box shown,
 // for as long as the program runs. The first box's icons serve every later box, so only the first
 // box draws any; they go with the application.
+// Kept by standard button, and by the negative of a box's icon kind.
 std::map<int, QIcon>& buttonIcons() {
     static std::map<int, QIcon> icons;
     static const bool cleared = (qAddPostRoutine([] { icons.clear(); }), true);
     (void)cleared;
     return icons;
+}
+
+// The box's own picture, likewise: made from a fresh icon for every box, each one's pixmaps stayed
+// in the cache (about 11 KB a box on Qt 6.8). The box is made without its standard icon and given
+// the picture the style's icon of that kind draws at the style's size, drawn from one kept icon.
+void showIcon(QMessageBox& box, QMessageBox::Icon kind) {
+    QStyle::StandardPixmap picture;
+    switch (kind) {
+    case QMessageBox::Information:
+        picture = QStyle::SP_MessageBoxInformation;
+        break;
+    case QMessageBox::Warning:
+        picture = QStyle::SP_MessageBoxWarning;
+        break;
+    case QMessageBox::Critical:
+        picture = QStyle::SP_MessageBoxCritical;
+        break;
+    case QMessageBox::Question:
+        picture = QStyle::SP_MessageBoxQuestion;
+        break;
+    default:
+        return;
+    }
+    QIcon& kept = buttonIcons()[-int(kind)];
+    if (kept.isNull())
+        kept = box.style()->standardIcon(picture, nullptr, &box);
+    const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    box.setIconPixmap(kept.pixmap(QSize(size, size), box.devicePixelRatioF()));
 }
 
 void reuseButtonIcons(QMessageBox& box) {
@@ -122,9 +152,10 @@ void keepPickerColoursWithTheProgram() {
 } // namespace
 
 void DesktopModalHost::messageBox(const std::string& text, int style, const std::string& title) {
-    QMessageBox box(style == MsgBoxStyle::Information ? QMessageBox::Information
-                                                      : QMessageBox::NoIcon,
-                    toQString(title), toQString(text), QMessageBox::Ok, anchorWindow());
+    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(text), QMessageBox::Ok,
+                    anchorWindow());
+    showIcon(box,
+             style == MsgBoxStyle::Information ? QMessageBox::Information : QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);
     describeForScreenReaders(box);
     reuseButtonIcons(box);
@@ -138,10 +169,11 @@ void DesktopModalHost::messageBox(const std::string& text, int style, const std:
 std::size_t DesktopModalHost::ask(const std::string& text, int style,
                                   const std::vector<std::string>& choices,
                                   const std::string& title) {
-    QMessageBox box(style == MsgBoxStyle::Exclamation   ? QMessageBox::Warning
-                    : style == MsgBoxStyle::Information ? QMessageBox::Information
-                                                        : QMessageBox::NoIcon,
-                    toQString(title), toQString(text), QMessageBox::NoButton, anchorWindow());
+    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(text), QMessageBox::NoButton,
+                    anchorWindow());
+    showIcon(box, style == MsgBoxStyle::Exclamation   ? QMessageBox::Warning
+                  : style == MsgBoxStyle::Information ? QMessageBox::Information
+                                                      : QMessageBox::NoIcon);
     // The text carries file names, which are anyone's to choose: shown as they are, never as
     // markup.
     box.setTextFormat(Qt::PlainText);
