@@ -87,8 +87,15 @@ for way in held alone; do
         e2e_key Escape
     fi
 done
+# The View menu by the key of F, then Right: a letter named to xdotool would need a key of its own
+# that only the X server, not weston, is told of, when no active layout types it.
 e2e_focus_main
-e2e_open_menu_bar_menu 2 >/dev/null || e2e_fail "the View menu did not open"
+before=$(e2e_popup_list)
+if file=$(e2e_key_opening_popup "$before" "alt+$KEY_F"); then
+    e2e_key_opening_popup "$before $file" Right >/dev/null || e2e_fail "the View menu did not open"
+else
+    e2e_fail "Alt and the key of F opened no File menu before the View menu"
+fi
 e2e_key "$KEY_H"
 E2E_CHECKS=$((E2E_CHECKS + 1))
 e2e_wait "$E2E_PATIENCE" e2e_no_popups || e2e_fail "the key of H left the View menu open"
