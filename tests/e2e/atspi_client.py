@@ -4,7 +4,8 @@
 
 usage: atspi_client.py strip | toolbar | press NAME | text TEXT | states NAME | read NAME
                      | characters NAME | set-text NAME TEXT | focused
-                     | await-event NAME EVENT
+                     | await-event NAME EVENT | focus-path NAME
+                     | labels NAME
   strip    the strip's tool bar and its children, one a line: role|name|x y w h
   toolbar  the names of the bottom toolbar's shown push buttons, one a line
   press    runs the "Press" action of the strip's child NAME
@@ -16,6 +17,10 @@ usage: atspi_client.py strip | toolbar | press NAME | text TEXT | states NAME | 
            next and as the character at it, "text/at" joined by "|", after the character count
   set-text replaces the text of the object named NAME with TEXT
   focused  the objects of the program that report the focus, one a line: role|name
+  labels   the names of what labels the object named NAME, one a line
+  focus-path  says "ready" once it listens, then, until an object named NAME takes the focus, the
+           windows activated and deactivated and the objects that take the focus, one a line as
+           "event|role|name" (activate, deactivate, focus); "none" last if NAME never took it
   await-event  says "ready" once it listens, then waits for an event of the type EVENT (such as
            object:state-changed:showing) from the object named NAME: "type detail1", or "none"
            after its patience
@@ -68,6 +73,10 @@ ROLES = {
     pyatspi.ROLE_TOOL_BAR: "tool bar",
     pyatspi.ROLE_PUSH_BUTTON: "push button",
     pyatspi.ROLE_LABEL: "label",
+    pyatspi.ROLE_FRAME: "frame",
+    pyatspi.ROLE_DIALOG: "dialog",
+    pyatspi.ROLE_MENU_ITEM: "menu item",
+    pyatspi.ROLE_CHECK_BOX: "check box",
 }
 
 
@@ -148,6 +157,33 @@ def main():
         print("ready", flush=True)
         pyatspi.Registry.start()
         print(seen[0] if seen else "none")
+    elif mode == "focus-path":
+        name, seen = sys.argv[2], []
+        words = {"window:activate": "activate", "window:deactivate": "deactivate",
+                 "object:state-changed:focused": "focus"}
+
+        def heard(event):
+            source = event.source
+            if source is None or (event.type.startswith("object:") and event.detail1 != 1):
+                return
+            word = next(w for t, w in words.items() if event.type.startswith(t))
+            seen.append(f"{word}|{role(source)}|{source.name}")
+            if word == "focus" and source.name == name:
+                pyatspi.Registry.stop()
+
+        for event_type in words:
+            pyatspi.Registry.registerEventListener(heard, event_type)
+        GLib.timeout_add_seconds(PATIENCE, pyatspi.Registry.stop)
+        print("ready", flush=True)
+        pyatspi.Registry.start()
+        print("\n".join(seen))
+        if not seen or not seen[-1].startswith("focus|") or not seen[-1].endswith(f"|{name}"):
+            print("none")
+    elif mode == "labels":
+        for relation in named(app, sys.argv[2]).getRelationSet():
+            if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+                for i in range(relation.getNTargets()):
+                    print(relation.getTarget(i).name)
     elif mode == "focused":
         for node in walk(app):
             if node is not None and node.getState().contains(pyatspi.STATE_FOCUSED):

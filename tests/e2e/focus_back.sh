@@ -83,7 +83,28 @@ path "the View menu" menu_and_back alt+f Right
 path "the menu bar, left with Alt" e2e_key alt alt
 path "the menu bar, left with Escape" e2e_key alt Escape
 path "the popup" menu_and_back shift+F10
-path "the customize dialog" window_then shift+F10 c -- Form1 alt+o
+# Chosen from the popup, the customize command takes the focus straight to its dialog's first
+# control: the popup closes before the window manager has made the dialog active, and nothing on
+# the way says that the main window, or an icon in it, has the focus again.
+# shellcheck disable=SC2317 # run through path
+customize_from_popup() {
+    local before watcher passing
+    before=$(e2e_popup_list)
+    e2e_key shift+F10
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    e2e_wait_new_popup "$E2E_PATIENCE" "$before" >/dev/null || e2e_fail "Shift+F10 opened no popup"
+    client focus-path "Icon Open" >"$E2E_TMP/focus-path" 2>&1 &
+    watcher=$!
+    e2e_wait "$E2E_PATIENCE" grep -qx ready "$E2E_TMP/focus-path"
+    window_then c -- Form1 alt+o
+    wait "$watcher"
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    passing=$(grep -v -e '^ready$' -e '^activate|dialog|Form1$' -e '^deactivate|frame|Tessavine$' \
+        -e '^focus|check box|Icon Open$' "$E2E_TMP/focus-path")
+    [[ -z $passing && $(tail -n 1 "$E2E_TMP/focus-path") == "focus|check box|Icon Open" ]] ||
+        e2e_fail "from the popup to the customize dialog, the focus went: $(tr '\n' ' ' <"$E2E_TMP/focus-path")"
+}
+path "the customize dialog" customize_from_popup
 path "the customize dialog closed by its close box" window_then shift+F10 c -- Form1 close-box
 e2e_key Left
 expect_focus "Left" Cut

@@ -224,11 +224,29 @@ step "Return on OK" Return -- "=Cut button"
 step "Palet Color" alt+p -- "Form2 dialog" "~Sample" "~Text1"
 step "End in the sample" End -- "!Cut button"
 step "Ctrl+Left in the sample" ctrl+Left -- "?"
-# The swatches' group is said as the focus enters them, not at each move between them.
+# The swatches' group is said as the focus enters them, not at each move between them: a swatch
+# entered from outside is labelled by its group, one reached from another swatch is not.
+# Readers after Debian 12's (43) take a radio button's group from the nearest named panel around
+# it as well, and leave it unsaid only for a move within what the button's member-of relation
+# names; Qt's bridge has no member-of relation to send (its relations are labels, controllers,
+# descriptions and flows), and the group's frame is a named panel, as it is on the screen. There
+# the group is heard at each move, and what is checked is the program's part, the relation.
+swatch_labels() {
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    local labels
+    labels=$(client labels "$1" 2>&1 | tr '\n' '|')
+    [[ $labels == "$2" ]] || e2e_fail "$1 is labelled by '$labels', not by '$2'"
+}
+reader=$(/usr/bin/python3 -c 'from orca import orca_platform; print(orca_platform.version)')
+group_at_moves="!Palet Color"
+((${reader%%.*} <= 43)) || group_at_moves="?"
 step "Tab to the swatches" Tab -- "Palet Color" "Swatch 0, #FFFFFF" "not selected radio button"
-step "Right" Right -- "Swatch 1, #FFC0C0" "!Palet Color"
+swatch_labels "Swatch 0, #FFFFFF" "Palet Color|"
+step "Right" Right -- "Swatch 1, #FFC0C0" "$group_at_moves"
+swatch_labels "Swatch 1, #FFC0C0" ""
 step "Space chooses it" space -- "selected"
-step "Down" Down -- "Swatch 9, #FF8080" "not selected radio button" "!Palet Color"
+step "Down" Down -- "Swatch 9, #FF8080" "not selected radio button" "$group_at_moves"
+swatch_labels "Swatch 9, #FF8080" ""
 step "Enter chooses it" Return -- "~selected" "Swatch 9, #FF8080" "!Form2 dialog"
 # Back into the sample by Tab, which selects its text: the sample and its selected text are said
 # once, together, not the selection first and then again with the sample.

@@ -4,6 +4,7 @@
 #include "toolkit/accessibility/control_accessible.h"
 #include "toolkit/accessibility/pane_accessible.h"
 #include "toolkit/accessibility/text_field_accessible.h"
+#include "toolkit/pane/pane_keyboard.h"
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/widgets/announcement.h"
 #include "toolkit/widgets/qt_controls.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
+
+#include <map>
 
 namespace tk {
 
@@ -61,10 +64,83 @@ void pass(QAccessibleEvent* event) {
     QAccessible::installUpdateHandler(filter);
 }
 
+// Whether each window was last told active or not, by its own activation events or by a state
+// change.
+std::map<const QObject*, bool>& windowsTold() {
+    static std::map<const QObject*, bool> told;
+    return told;
+}
+
+// What was last said to have the focus, since a window's activation last changed.
+QAccessible::Id focusTold = 0;
+
+// Records what a window was told; true when that changes what it was told before.
+bool tell(const QWidget* window, bool active) {
+    auto [at, added] = windowsTold().try_emplace(window, active);
+    if (added)
+        QObject::connect(window, &QObject::destroyed, [window] { windowsTold().erase(window); });
+    else if (at->second == active)
+        return false;
+    at->second = active;
+    focusTold = 0;
+    return true;
+}
+
+// A focus word that says nothing new: the pane's own, where the icon that shows the focus says it
+// next (the pane's keyboard sees to that, or leaves it unsaid where the focus only passes through
+// on its way to another window); or the object that was said to have the focus last, said again
+// (a popup's item as the popup chooses it and closes).
+bool repeatsFocus(QAccessibleEvent* event) {
+    if (event->type() != QAccessible::Focus)
+        return false;
+    if (PicturePane* pane = paneOf(event->object()); pane && event->child() < 0)
+        if (keyboardOf(*pane).showsFocus())
+            return true;
+    QAccessibleInterface* iface = event->accessibleInterface();
+    const QAccessible::Id id = iface ? QAccessible::uniqueId(iface) : 0;
+    if (id != 0 && id == focusTold)
+        return true;
+    focusTold = id;
+    return false;
+}
+
+// Qt tells a window's activation with the window's own activate and deactivate events. It also
+// sends the window's active state at each move of the focus into or out of the window, a popup's
+// included, and the bridge then says that a window which stays active was activated once more: a
+// screen reader announces it again, in the middle of the move to the popup, or to the dialog that
+// a popup's command opened. Such a change changes nothing and is not passed on.
+bool repeatsActivation(QAccessibleEvent* event) {
+    if (event->type() != QAccessible::StateChanged)
+        return false;
+    QAccessible::State onlyActive;
+    onlyActive.active = true;
+    if (static_cast<QAccessibleStateChangeEvent*>(event)->changedStates() != onlyActive)
+        return false;
+    const auto* window = qobject_cast<const QWidget*>(event->object());
+    if (!window || !window->isWindow())
+        return false;
+    return !tell(window, window->isActiveWindow());
+}
+
+// The bridge tells a window's activation from these events too.
+class ActivationEvents final : public QObject {
+  public:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        const bool activate = event->type() == QEvent::WindowActivate;
+        if (activate || event->type() == QEvent::WindowDeactivate)
+            if (const auto* window = qobject_cast<const QWidget*>(object);
+                window && window->isWindow())
+                tell(window, activate);
+        return false;
+    }
+};
+
 void filter(QAccessibleEvent* event) {
     QObject* object = event->object();
     if (event->type() == QAccessible::Focus)
         lastFocus = object;
+    if (repeatsActivation(event) || repeatsFocus(event))
+        return;
     // The selection of a field that has the keyboard's focus and is still to be said to have it:
     // the word of the focus that follows says the selection with the field.
     if (event->type() == QAccessible::TextSelectionChanged && object) {
@@ -94,8 +170,10 @@ AccessibleEventFilter::~AccessibleEventFilter() {
     }
 }
 
-AccessibleViews::AccessibleViews() {
+AccessibleViews::AccessibleViews() : activation_(std::make_unique<ActivationEvents>()) {
     QAccessible::installFactory(&accessibleFor);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(activation_.get());
 }
 
 AccessibleViews::~AccessibleViews() {

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QAccessibleEvent;
 class QAccessibleInterface;
 class QObject;
@@ -40,6 +42,8 @@ class AccessibleViews {
 
   private:
     AccessibleEventFilter filter_;
+    // What the windows' own activation events tell, for the filter.
+    std::unique_ptr<QObject> activation_;
 };
 
 } // namespace tk

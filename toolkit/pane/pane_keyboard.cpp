@@ -4,6 +4,7 @@
 #include "toolkit/pane/icon_press.h"
 #include "toolkit/pane/qt_pane.h"
 #include "toolkit/platform/qt_bridge.h"
+#include "toolkit/platform/window_system.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -200,7 +201,8 @@ void PaneKeyboard::announceLater() {
     QMetaObject::invokeMethod(
         &widget_,
         [this] {
-            if (!shown_ || !widget_.hasFocus())
+            // Back from a popup whose command opened a window, the focus is on its way there.
+            if (!shown_ || !widget_.hasFocus() || activationExpected())
                 return;
             if (PaneListener* listener = listenerOf(pane_))
                 listener->focusMoved(*shown_);

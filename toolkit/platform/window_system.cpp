@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/platform/window_system.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -153,6 +155,45 @@ const WindowSystem& WindowSystem::current() {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return wayland;
     return x11;
+}
+
+namespace {
+
+// Ends the expectation once the window it is for is active or hidden.
+class ActivationWatch final : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window &&
+            (event->type() == QEvent::WindowActivate || event->type() == QEvent::Hide)) {
+            watched->removeEventFilter(this);
+            window = nullptr;
+        }
+        return false;
+    }
+    QPointer<QWidget> window;
+};
+
+ActivationWatch& activationWatch() {
+    static ActivationWatch watch;
+    return watch;
+}
+
+} // namespace
+
+void expectActivation(QWidget& window) {
+    ActivationWatch& watch = activationWatch();
+    if (watch.window)
+        watch.window->removeEventFilter(&watch);
+    watch.window = nullptr;
+    if (!window.isVisible() || window.isActiveWindow())
+        return;
+    watch.window = &window;
+    window.installEventFilter(&watch);
+}
+
+bool activationExpected() {
+    const QWidget* window = activationWatch().window;
+    return window && window->isVisible() && !window->isActiveWindow();
 }
 
 } // namespace tk

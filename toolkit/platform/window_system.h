@@ -43,4 +43,13 @@ class WindowSystem {
     ~WindowSystem() = default;
 };
 
+// The window manager makes a window active some time after the program asks it to. Meanwhile the
+// focus may come back to the window it left (a popup that closed as its command opened a dialog):
+// the focus is only passing through there, on its way to the window that is coming, and assistive
+// technology should not hear of it. The window asked for is expected until it is active, hidden
+// or gone, or until another is asked for.
+void expectActivation(QWidget& window);
+// Whether a window that the program asked to make active is still to become active.
+bool activationExpected();
+
 } // namespace tk

@@ -148,6 +148,7 @@ void Window::showModeless(MainWindow& owner) {
         w->show();
         w->raise();
         w->activateWindow();
+        expectActivation(*w);
         return;
     case Impl::State::NotShown:
         break;
@@ -166,6 +167,7 @@ void Window::showModeless(MainWindow& owner) {
     w->move(impl_->centredFramePosition(impl_->assumedFrame));
     w->show();
     w->activateWindow();
+    expectActivation(*w);
 }
 
 void Window::close() {
