@@ -105,7 +105,17 @@ type_key() {
         xdotool keydown "$modifier"
         orca_idle
     done
-    e2e_key "$chord"
+    # A modifier alone (Alt, which puts the keyboard in the menu bar) acts on its release only
+    # after its press: sent together, the release can overtake the press while the screen reader
+    # is still busy with it.
+    case $chord in
+    alt | ctrl | shift | super)
+        xdotool keydown "$chord"
+        orca_idle
+        xdotool keyup "$chord"
+        ;;
+    *) e2e_key "$chord" ;;
+    esac
     orca_idle
     for modifier in "${modifiers[@]}"; do
         xdotool keyup "$modifier"
