@@ -75,7 +75,7 @@ menu_and_back() {
 }
 path "About by its access key" window_then alt+a -- Tessavine Return
 path "About by walking the menu bar" window_then alt Left Return -- Tessavine Return
-path "the palette by its access key" window_then alt+p -- Form2 alt+o
+path "the palette by its access key" straight_to Sample Form2 alt+p -- Form2 alt+o
 path "the palette by walking the menu bar" window_then alt Left Left Return -- Form2 alt+o
 path "the palette closed by its close box" window_then alt Left Left Return -- Form2 close-box
 path "the File menu" menu_and_back alt+f
@@ -83,26 +83,34 @@ path "the View menu" menu_and_back alt+f Right
 path "the menu bar, left with Alt" e2e_key alt alt
 path "the menu bar, left with Escape" e2e_key alt Escape
 path "the popup" menu_and_back shift+F10
-# Chosen from the popup, the customize command takes the focus straight to its dialog's first
-# control: the popup closes before the window manager has made the dialog active, and nothing on
-# the way says that the main window, or an icon in it, has the focus again.
+# straight_to FIRST TITLE KEYS... -- CLOSING...: the keys open the dialog TITLE with the focus
+# straight on its control FIRST: the menu closes before the window manager has made the dialog
+# active, and nothing on the way says that the main window, an icon in it or the menu's item has
+# the focus again; the closing keys close it.
+# shellcheck disable=SC2317 # run through path
+straight_to() {
+    local first=$1 title=$2 watcher passing
+    shift 2
+    client focus-path "$first" >"$E2E_TMP/focus-path" 2>&1 &
+    watcher=$!
+    e2e_wait "$E2E_PATIENCE" grep -qx ready "$E2E_TMP/focus-path"
+    window_then "$@"
+    wait "$watcher"
+    E2E_CHECKS=$((E2E_CHECKS + 1))
+    passing=$(grep -v -e '^ready$' -e "^activate|dialog|$title\$" -e '^deactivate|frame|Tessavine$' \
+        -e "^focus|[^|]*|$first\$" "$E2E_TMP/focus-path")
+    [[ -z $passing && $(tail -n 1 "$E2E_TMP/focus-path") == focus\|*\|"$first" ]] ||
+        e2e_fail "from the main window to $title, the focus went: $(tr '\n' ' ' <"$E2E_TMP/focus-path")"
+}
+# From the popup, open before the watch begins.
 # shellcheck disable=SC2317 # run through path
 customize_from_popup() {
-    local before watcher passing
+    local before
     before=$(e2e_popup_list)
     e2e_key shift+F10
     E2E_CHECKS=$((E2E_CHECKS + 1))
     e2e_wait_new_popup "$E2E_PATIENCE" "$before" >/dev/null || e2e_fail "Shift+F10 opened no popup"
-    client focus-path "Icon Open" >"$E2E_TMP/focus-path" 2>&1 &
-    watcher=$!
-    e2e_wait "$E2E_PATIENCE" grep -qx ready "$E2E_TMP/focus-path"
-    window_then c -- Form1 alt+o
-    wait "$watcher"
-    E2E_CHECKS=$((E2E_CHECKS + 1))
-    passing=$(grep -v -e '^ready$' -e '^activate|dialog|Form1$' -e '^deactivate|frame|Tessavine$' \
-        -e '^focus|check box|Icon Open$' "$E2E_TMP/focus-path")
-    [[ -z $passing && $(tail -n 1 "$E2E_TMP/focus-path") == "focus|check box|Icon Open" ]] ||
-        e2e_fail "from the popup to the customize dialog, the focus went: $(tr '\n' ' ' <"$E2E_TMP/focus-path")"
+    straight_to "Icon Open" Form1 c -- Form1 alt+o
 }
 path "the customize dialog" customize_from_popup
 path "the customize dialog closed by its close box" window_then shift+F10 c -- Form1 close-box

@@ -105,7 +105,17 @@ type_key() {
         xdotool keydown "$modifier"
         orca_idle
     done
-    e2e_key "$chord"
+    # A modifier alone (Alt, which puts the keyboard in the menu bar) acts on its release only
+    # after its press: sent together, the release can overtake the press while the screen reader
+    # is still busy with it.
+    case $chord in
+    alt | ctrl | shift | super)
+        xdotool keydown "$chord"
+        orca_idle
+        xdotool keyup "$chord"
+        ;;
+    *) e2e_key "$chord" ;;
+    esac
     orca_idle
     for modifier in "${modifiers[@]}"; do
         xdotool keyup "$modifier"
@@ -117,7 +127,9 @@ type_key() {
 # LINE has been spoken since, in that order, each within an utterance, and checks that nothing of
 # the step was said twice. A LINE "!TEXT" must not be spoken within any; "=TEXT" must be within
 # the last thing said so far, where the focus has come to rest; "~WORDS" must be said as whole
-# words within a line; "?" only asks for something to be said at all.
+# words within a line; "?" only asks for something to be said at all; "@main" waits until the main
+# window holds the keyboard too: the focus comes back to the icon as a box closes, and the window
+# manager gives the window the keyboard a moment later; keys sent in between reach nothing.
 STEP=0
 step() {
     local what=$1 keys=() wanted=() key line before now heard
@@ -160,6 +172,10 @@ heard_in_order() {
             [[ $(tail -n 1 <<<"$heard") == *"${line#=}"* ]] || return 1
             continue
         fi
+        if [[ $line == '@main' ]]; then
+            e2e_active_is "$E2E_WIN" || return 1
+            continue
+        fi
         if [[ $line == '~'* ]]; then
             at=$(awk -v from="$at" 'NR >= from { print NR ":" $0 }' <<<"$heard" |
                 grep -wF -m1 -- "${line#\~}" | cut -d: -f1)
@@ -178,19 +194,19 @@ step "Tab into the strip" Tab -- "Cut button"
 step "Right" Right -- "Undo button"
 step "Left" Left -- "Cut button"
 step "Space on Cut" space -- "alert Tessavine" "Click Cut"
-step "the box closes" Return -- "=Cut button"
+step "the box closes" Return -- "=Cut button" @main
 
 # About by walking the menu bar: Alt selects its first title, Left wraps round to "About", Enter
 # chooses it; closed, the box gives the focus back to the icon, not to the menu bar.
 step "About by walking the menu bar" alt Left Return -- "~About" "~Tessavine"
-step "the About box closes" Return -- "=Cut button"
+step "the About box closes" Return -- "=Cut button" @main
 step "Right after About" Right -- "Undo button"
 step "Left" Left -- "Cut button"
 
 # The popup from the keyboard starts on its first item; closed, the focus is back on the icon.
 step "Shift+F10" shift+F10 -- "Customize Toolbar"
 step "Down in the popup" Down -- "Remove Icon Toolbar"
-step "Escape" Escape -- "=Cut button"
+step "Escape" Escape -- "=Cut button" @main
 
 # Hidden, the strip gives up the focus and takes no keys; shown, it is a tab stop again.
 step "the View menu" alt+f Right -- "Hide Toolbar checked"
@@ -206,7 +222,7 @@ step "Space on Icon Open" space -- "checked"
 step "Space again" space -- "not checked"
 # Return presses the focused OK, though it is not the dialog's default button.
 step "Tab to OK" Tab -- "OK button"
-step "Return on OK" Return -- "=Cut button"
+step "Return on OK" Return -- "=Cut button" @main
 
 # The palette dialog: the sample's text answers a screen reader's word queries, swatches say
 # their place, colour and whether they are the chosen one. The sample is named; whether its role
@@ -264,7 +280,7 @@ e2e_wait "$E2E_PATIENCE" client_says states "Preview" "not showing" ||
     e2e_fail "the preview outside the narrowed dialog still shows: $(client states Preview 2>&1)"
 step "away from Hide Preview and back" shift+Tab Tab -- "Hide Preview button grayed"
 step "back to OK" shift+Tab -- "OK button"
-step "Return on OK closes the palette" Return -- "=Cut button"
+step "Return on OK closes the palette" Return -- "=Cut button" @main
 
 orca_stop
 e2e_close_main_and_expect_exit 0

@@ -6,13 +6,18 @@
 #include "toolkit/accessibility/text_field_accessible.h"
 #include "toolkit/pane/pane_keyboard.h"
 #include "toolkit/pane/qt_pane.h"
+#include "toolkit/platform/window_system.h"
 #include "toolkit/widgets/announcement.h"
 #include "toolkit/widgets/qt_controls.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <map>
@@ -135,8 +140,39 @@ class ActivationEvents final : public QObject {
     }
 };
 
+void filter(QAccessibleEvent* event);
+
+// A menu bar title that is a command of its own (About, say) holds the focus as its access key
+// chooses it only for as long as the command takes to open its window, and a screen reader that
+// hears of it after the window has come goes back to the title. Its focus is said a moment later,
+// once the command has run, and only if the title still has it and no window is on its way.
+bool titleChosenLater(QAccessibleEvent* event) {
+    static const QAccessibleEvent* sayingNow = nullptr;
+    if (event == sayingNow)
+        return false;
+    auto* bar = qobject_cast<QMenuBar*>(event->object());
+    const int child = event->child();
+    if (event->type() != QAccessible::Focus || !bar || child < 0 || child >= bar->actions().size())
+        return false;
+    if (bar->actions().at(child)->menu())
+        return false;
+    QTimer::singleShot(0, bar, [bar, child] {
+        QAction* active = bar->activeAction();
+        if (!active || bar->actions().indexOf(active) != child || activationExpected())
+            return;
+        QAccessibleEvent again(bar, QAccessible::Focus);
+        again.setChild(child);
+        sayingNow = &again;
+        filter(&again);
+        sayingNow = nullptr;
+    });
+    return true;
+}
+
 void filter(QAccessibleEvent* event) {
     QObject* object = event->object();
+    if (titleChosenLater(event))
+        return;
     if (event->type() == QAccessible::Focus)
         lastFocus = object;
     if (repeatsActivation(event) || repeatsFocus(event))
