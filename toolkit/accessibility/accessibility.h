@@ -19,6 +19,10 @@ QAccessibleInterface* accessibleFor(const QString& className, QObject* object);
 // on to whatever took them before it, and the one it is made for drops those that would tell a
 // screen reader the same thing twice: a text field selects its text as the focus enters it by
 // Tab, before Qt says that it took the focus, and the focus's word then says the selection again.
+// It also drops what would send a screen reader back where the focus no longer is: a window
+// that stays active said to be activated again, the pane's own focus where its icon's follows,
+// the same object said to take the focus again, and a menu bar title's focus that its command's
+// window has overtaken (said a moment later, only if the title still has it).
 class AccessibleEventFilter {
   public:
     AccessibleEventFilter();
