@@ -192,7 +192,7 @@ class GridKeys : public QObject {
                 other->setFocusPolicy(Qt::NoFocus);
         cell->setFocusPolicy(Qt::TabFocus);
         if (focus && !cell->hasFocus()) {
-            static_cast<PictureWidget*>(cell)->arrivingFromGroup();
+            cell->arrivingFromGroup();
             cell->setFocus(Qt::OtherFocusReason);
         }
     }
