@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
+#include <QVersionNumber>
 #include <QWindow>
 
 namespace {
@@ -170,16 +172,20 @@ class TransientTest : public QObject {
         QVERIFY(!QDir(p.config.path() + "/Tessavine").exists()); // nothing saved yet
         palette.Command1.onClick();
         QVERIFY(added);
-        QVERIFY(QFile::exists(p.config.path() + "/Tessavine/QtProject.conf"));
+        // From Qt 6.9 the picker keeps its custom colours for the run and writes no file at all.
+        const bool pickerWrites = QLibraryInfo::version() < QVersionNumber(6, 9);
+        QCOMPARE(QFile::exists(p.config.path() + "/Tessavine/QtProject.conf"), pickerWrites);
         palette.window.close();
         const QDir config(p.config.path());
         QCOMPARE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{"Tessavine"});
         const QString kept = config.filePath("Tessavine/QtProject.conf");
-        QVERIFY(QFile::exists(kept));
-        QSettings colours(kept, QSettings::IniFormat);
-        QCOMPARE(colours.childGroups(), QStringList{"Qt"});
-        QVERIFY(colours.contains("Qt/customColors/0"));
+        QCOMPARE(QFile::exists(kept), pickerWrites);
+        if (pickerWrites) {
+            QSettings colours(kept, QSettings::IniFormat);
+            QCOMPARE(colours.childGroups(), QStringList{"Qt"});
+            QVERIFY(colours.contains("Qt/customColors/0"));
+        }
         QFile own(p.config.settingsFile());
         QVERIFY(own.open(QIODevice::ReadOnly));
         QVERIFY(!own.readAll().contains("customColors"));
