@@ -168,14 +168,23 @@ e2e_wl_wait_active() {
     e2e_wait "$E2E_PATIENCE" e2e_wl_is_active "$1" ||
         e2e_log "window $1 did not show itself active within $E2E_PATIENCE s"
 }
+# Black in the title bar, where the title is, outside the pointer's picture: its outline is black
+# too, and a press on the title bar leaves the pointer there.
 e2e_wl_is_active() {
-    local x0 y0 x1 file
-    read -r x0 y0 x1 _ < <(e2e_frame "$1")
+    local views x0 y0 x1 cx0=0 cy0=0 cx1=0 cy1=0 left top w file
+    views=$(e2e_wl_views)
+    read -r x0 y0 x1 _ < <(awk -v id="$1" '$1 == id { print $3, $4, $5; exit }' <<<"$views")
     [[ -n $x1 ]] || return 1
+    read -r cx0 cy0 cx1 cy1 < <(awk '$2 == "wl_pointer-cursor" { print $3, $4, $5, $6; exit }' <<<"$views")
+    left=$((x0 + E2E_WL_BORDER + 32)) top=$((y0 + 6)) w=$((x1 - x0 - 2 * E2E_WL_BORDER - 109))
     file=$E2E_TMP/active.rgb
-    import -window root -crop "$((x1 - x0 - 2 * E2E_WL_BORDER - 109))x18+$((x0 + E2E_WL_BORDER + 32))+$((y0 + 6))" \
-        -depth 8 rgb:"$file" 2>/dev/null || return 1
-    grep -q '^ 00 00 00$' < <(od -An -v -tx1 -w3 "$file")
+    import -window root -crop "${w}x18+${left}+${top}" -depth 8 rgb:"$file" 2>/dev/null || return 1
+    od -An -v -tx1 -w3 "$file" | awk -v w="$w" -v l="$left" -v t="$top" \
+        -v cx0="${cx0:-0}" -v cy0="${cy0:-0}" -v cx1="${cx1:-0}" -v cy1="${cy1:-0}" '
+        { x = l + (NR - 1) % w; y = t + int((NR - 1) / w) }
+        x >= cx0 && x < cx1 && y >= cy0 && y < cy1 { next }
+        $1 $2 $3 == "000000" { found = 1 }
+        END { exit !found }'
 }
 
 # e2e_wl_close_box WINDOW: points at the close box Qt draws at the right of the title bar.

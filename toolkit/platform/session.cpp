@@ -4,6 +4,7 @@
 #include "toolkit/platform/identity.h"
 #include "toolkit/platform/program_icon.h"
 #include "toolkit/platform/termination_signals.h"
+#include "toolkit/platform/title_bars.h"
 #include "toolkit/platform/window_system.h"
 
 #include "report/locale.h"
@@ -35,6 +36,8 @@ struct Session::Impl {
             QStringLiteral("%1.%2").arg(identity::VersionMajor).arg(identity::VersionMinor));
         QApplication::setDesktopFileName(QString::fromLatin1(identity::DesktopId));
         QApplication::setWindowIcon(programIcon());
+        if (WindowSystem::current().drawsTitleBars())
+            titleBars = std::make_unique<TitleBarRefresh>();
 #if QT_CONFIG(sessionmanager)
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                          [this](QSessionManager&) { commitData(); });
@@ -44,6 +47,7 @@ struct Session::Impl {
     // Before the application object, which reads the locale.
     bool utf8;
     QApplication app;
+    std::unique_ptr<TitleBarRefresh> titleBars; // where Qt draws them, while the application stands
     SessionWindow* main = nullptr;
     std::unique_ptr<TerminationSignals> terminationSignals;
     bool inLoop = false;

@@ -72,6 +72,7 @@ void addState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t stat
 class X11 final : public WindowSystem {
   public:
     bool centresTitles() const override { return false; }
+    bool drawsTitleBars() const override { return false; }
     bool mayBeMinimised(const QWidget& window) const override { return window.isMinimized(); }
     void restoreMinimised(QWidget&) const override {}
     // Qt's own hints offer the window manager a resize function and handles even for a window of
@@ -129,6 +130,7 @@ class X11 final : public WindowSystem {
 class Wayland final : public WindowSystem {
   public:
     bool centresTitles() const override { return true; }
+    bool drawsTitleBars() const override { return true; }
     // From Qt 6.8 the minimise button Qt draws on the title bar asks the compositor and leaves
     // the window's state as it was, and the compositor says nothing Qt reads at once: any window
     // that is not the active one may be minimised. Mapping such a window afresh also brings it in

@@ -21,6 +21,9 @@ class WindowSystem {
     // Qt draws the title bars itself and centres the title over the whole bar, so the room the
     // bar's icon and buttons take on one side is needed on the other as well.
     virtual bool centresTitles() const = 0;
+    // Whether Qt draws each title bar into its window's own picture, so that a window the keyboard
+    // comes to or leaves has to be drawn again for its bar to show it (see title_bars.h).
+    virtual bool drawsTitleBars() const = 0;
     // Whether a window the program has shown, and shows again, may be minimised and must then be
     // brought back with restoreMinimised().
     virtual bool mayBeMinimised(const QWidget& window) const = 0;
