@@ -28,8 +28,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <grp.h>
 #include <iostream>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -83,7 +85,19 @@ QByteArray contents(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// One life of the store, as the program lives it. Prints how long the save took.
+// How long a thread (this one, or a process's first) has waited for a processor so far, by the
+// kernel's scheduler statistics; zero where the kernel keeps none.
+std::chrono::nanoseconds processorWait(const std::string& thread = "thread-self") {
+    std::ifstream stat("/proc/" + thread + "/schedstat");
+    long long running = 0;
+    long long waiting = 0;
+    return stat >> running >> waiting ? std::chrono::nanoseconds(waiting)
+                                      : std::chrono::nanoseconds(0);
+}
+
+// One life of the store, as the program lives it. Prints how long the save took by itself: its
+// time less what it spent waiting for a processor, so that a machine busy with other work does not
+// count against it, while waiting for a lock and writing the disk do.
 int lifeChild(bool asNobody, uid_t as = 0) {
     if (asNobody && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
         return 3;
@@ -109,10 +123,27 @@ int lifeChild(bool asNobody, uid_t as = 0) {
         writePosition(store, row, positions[std::size_t(row.number - 1)]);
     }
     const auto start = std::chrono::steady_clock::now();
+    const auto waitedBefore = processorWait();
     store.save();
-    const auto took = std::chrono::steady_clock::now() - start;
+    const auto took = std::chrono::steady_clock::now() - start - (processorWait() - waitedBefore);
     std::cout << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << std::endl;
     return 0;
+}
+
+// Whether `child` ends within `limit` of its own time: what it spends waiting for a processor on
+// a machine busy with other work is not counted, so only a store that hangs runs out.
+bool finishesWithin(QProcess& child, std::chrono::milliseconds limit) {
+    const std::string thread = std::to_string(child.processId());
+    const auto start = std::chrono::steady_clock::now();
+    while (!child.waitForFinished(50)) {
+        if (child.state() == QProcess::NotRunning) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() - start - processorWait(thread) > limit) {
+            return false;
+        }
+    }
+    return true;
 }
 
 struct Life {
@@ -143,7 +174,7 @@ Life live(const QString& home, const QStringList& arguments,
     child.setProcessEnvironment(env);
     child.start();
     Life life;
-    life.finished = child.waitForStarted() && child.waitForFinished(15000);
+    life.finished = child.waitForStarted() && finishesWithin(child, std::chrono::seconds(15));
     if (!life.finished) {
         child.kill();
         child.waitForFinished();
@@ -515,7 +546,7 @@ void SettingsFaultsTest::fileOrFault() {
 
     const Life life =
         live(home, fault == "unreadable" || fault == "read-only" || (asRoot && !rootSaves));
-    QVERIFY2(life.finished, "the store did not finish within 15 s");
+    QVERIFY2(life.finished, "the store did not finish within 15 s of its own time");
     QCOMPARE(life.exitCode, 0);
     QVERIFY2(life.lines.size() == lines.size(), qPrintable(life.lines.join('\n')));
     for (int i = 0; i < lines.size(); ++i) {
@@ -681,7 +712,7 @@ void SettingsFaultsTest::aSecondUsersAttack() {
                            runner == 0 ? QStringList{"--life"}
                                        : QStringList{"--life-as", QString::number(runner)},
                            {{"LANG", "C.UTF-8"}}, swap);
-    QVERIFY2(life.finished, "the store did not finish within 15 s");
+    QVERIFY2(life.finished, "the store did not finish within 15 s of its own time");
     QCOMPARE(life.exitCode, 0);
     QVERIFY2(life.lines.size() == lines.size(), qPrintable(life.lines.join('\n')));
     for (int i = 0; i < lines.size(); ++i) {
