@@ -37,16 +37,21 @@ end_all() {
 trap end_all EXIT
 
 # What the screen reader has spoken so far, one utterance a line. Keys it echoes (text ending in a
-# blank, such as "tab ", or spoken right where its log presents a keyboard event) are left out:
-# they are what the user typed, not what the program said.
+# blank, such as "tab ", spoken right where its log presents a keyboard event, or spoken at all
+# while its log shows it handling a key, which it does before the program is given the key) are
+# left out: they are what the user typed, not what the program said. Newer readers echo a key
+# with no blank and no such line, inside that handling alone.
 # Readers word the same facts differently from release to release, so each utterance comes without
 # a closing full stop, with the role "button" as newer releases call it, "button", and the
 # window's name alone, as newer readers say it, with the role of frame that older ones add. Newer
 # readers also say a swatch's name and its state in one utterance: a wanted text is found within
 # an utterance, and several may be found in one.
 spoken() {
-    awk '/Presenting keyboard event/ { key = NR } / - SPEECH OUTPUT: / && (!key || NR - key > 3)' \
-        "$ORCA_LOG" 2>/dev/null | sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)' *{'established.*/\1/p" |
+    awk '/^vvvvv PROCESS / { inkey = /KEY_(PRESSED|RELEASED)_EVENT/ }
+        /^\^\^\^\^\^ PROCESS / { inkey = 0 }
+        /Presenting keyboard event/ { key = NR }
+        / - SPEECH OUTPUT: / && !inkey && (!key || NR - key > 3)' "$ORCA_LOG" 2>/dev/null |
+        sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)' *{'established.*/\1/p" |
         grep -v ' $' | sed 's/\.$//; s/ push button/ button/g; s/^Tessavine$/Tessavine frame/'
 }
 spoken_count() { spoken | wc -l; }

@@ -12,7 +12,12 @@ namespace {
 // a notification that shows each time it has something to say.
 class AnnouncementWidget : public QWidget {
   public:
-    explicit AnnouncementWidget(QWidget& window) : QWidget(&window) {
+    explicit AnnouncementWidget(QWidget& window) {
+        // Given its window only now that it is an announcement: Qt 6.11 describes a widget to
+        // assistive technology as soon as it has a parent, and a description made inside QWidget's
+        // constructor, of a plain widget, would stay, as this class has no meta-object of its own
+        // to tell it apart by.
+        setParent(&window);
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(0, 0, 0, 0);
