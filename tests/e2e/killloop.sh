@@ -13,7 +13,7 @@ for ((round = 1; round <= rounds; round++)); do
     # sometimes in the middle of it, sometimes after.
     wmctrl -i -c "$E2E_WIN" || e2e_fail "round $round: the window manager refused to close the window"
     sleep "0.0$((RANDOM % 10))"
-    kill -9 "$E2E_PID" 2>/dev/null
+    e2e_kill KILL "$E2E_PID"
     e2e_wait 10 e2e_gone "$E2E_PID" || e2e_die "round $round: the program outlived kill -9"
     wait "$E2E_PID" 2>/dev/null
     E2E_PID=

@@ -32,6 +32,7 @@ E2E_WIN=$(e2e_wait_new_window '^Tessavine$' 20) ||
     e2e_die "no window named 'Tessavine' within 20 s of launching the desktop entry$(e2e_program_said)"
 # The launcher does not wait for the program; the window says which process it is.
 E2E_PID=$(xdotool getwindowpid "$E2E_WIN")
+e2e_track "$E2E_PID"
 e2e_check "the launched program is the installed one" "$E2E_TMP/prefix/bin/tessavine" \
     "$(readlink "/proc/$E2E_PID/exe")"
 e2e_check "WM_CLASS instance, which the entry's StartupWMClass names" \

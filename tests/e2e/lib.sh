@@ -107,15 +107,11 @@ e2e_wait() {
 
 # Ends the program, the window manager and the X server, whichever of them were started.
 e2e_end_started() {
-    if [[ -n $E2E_PID ]] && kill -0 "$E2E_PID" 2>/dev/null; then
-        kill "$E2E_PID" 2>/dev/null
-        e2e_wait 3 e2e_gone "$E2E_PID" || kill -9 "$E2E_PID" 2>/dev/null
-    fi
     local pid
-    for pid in "$E2E_WM_PID" "$E2E_XVFB_PID"; do
+    for pid in "$E2E_PID" "$E2E_WM_PID" "$E2E_XVFB_PID"; do
         [[ -n $pid ]] || continue
-        kill "$pid" 2>/dev/null
-        e2e_wait 3 e2e_gone "$pid" || kill -9 "$pid" 2>/dev/null
+        e2e_kill TERM "$pid"
+        e2e_wait 3 e2e_gone "$pid" || e2e_kill KILL "$pid"
     done
     E2E_PID=''
     E2E_WM_PID=''
@@ -133,7 +129,36 @@ e2e_cleanup() {
     exit "$status"
 }
 
-e2e_gone() { ! kill -0 "$1" 2>/dev/null; }
+# The processes the scenario started, by pid: the start time each had (/proc/PID/stat), so that
+# a pid the system has handed to another process since ours ended is never taken for ours. Ours
+# are reaped by bash as they end, and a loaded machine goes round a 32768-wide pid space in
+# seconds: a bare `kill -0 PID` then finds a stranger alive, and a bare `kill PID` ends it.
+declare -gA E2E_STARTED=()
+
+# e2e_read_start PID: sets E2E_START to the start time of the live process with that pid; fails
+# when there is none or it has ended (a zombie).
+e2e_read_start() {
+    local stat fields
+    { read -r stat </proc/"$1"/stat; } 2>/dev/null || return 1
+    stat=${stat##*) }
+    read -ra fields <<<"$stat"
+    [[ ${fields[0]} != Z ]] || return 1
+    E2E_START=${fields[19]}
+}
+
+# e2e_track PID: the process that has this pid now is one of the scenario's own. Called at once
+# after starting it, while the pid can only be its.
+e2e_track() {
+    if e2e_read_start "$1"; then E2E_STARTED[$1]=$E2E_START; else E2E_STARTED[$1]=ended; fi
+}
+
+# e2e_gone PID: the scenario's process with that pid has ended; a pid it never tracked counts as
+# gone, never as a live stranger's.
+e2e_gone() { ! e2e_read_start "$1" || [[ ${E2E_STARTED[$1]:-} != "$E2E_START" ]]; }
+
+# e2e_kill SIGNAL PID: sends the signal to the scenario's process with that pid while it lives,
+# and to nothing else.
+e2e_kill() { e2e_gone "$2" || kill -"$1" "$2" 2>/dev/null; }
 
 e2e_need_tools() { e2e_need_these_tools Xvfb "$E2E_WM" xdotool wmctrl xwininfo xprop import convert; }
 
@@ -170,6 +195,7 @@ e2e_start_xvfb() {
     Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_W}x${E2E_SCREEN_H}x24" -nolisten tcp \
         3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
+    e2e_track "$E2E_XVFB_PID"
     e2e_wait 15 grep -qs '^[0-9][0-9]*$' "$E2E_TMP/display" ||
         e2e_die "Xvfb did not report a display within 15 s (see xvfb.log)"
     DISPLAY=:$(<"$E2E_TMP/display")
@@ -217,6 +243,7 @@ e2e_launch_wm() {
     *) e2e_die "no way to start the window manager '$E2E_WM'" ;;
     esac
     E2E_WM_PID=$!
+    e2e_track "$E2E_WM_PID"
 }
 
 # Whether the window manager takes on a window mapped from now on. openbox claims the display and
@@ -278,6 +305,7 @@ e2e_start_program() {
     LC_ALL=$E2E_PROGRAM_LOCALE "$E2E_PROGRAM" >"$E2E_TMP/program-stdout.log" \
         2>"$E2E_TMP/program-stderr.log" &
     E2E_PID=$!
+    e2e_track "$E2E_PID"
     if ! E2E_WIN=$(e2e_wait_new_window '^Tessavine$' 20); then
         {
             e2e_where_stuck "$E2E_PID"
@@ -750,7 +778,7 @@ e2e_finish() {
 
 # Ends the display server under the program, as a crashed or killed session would.
 e2e_display_goes_away() {
-    kill "$E2E_XVFB_PID"
-    e2e_wait 10 e2e_gone "$E2E_XVFB_PID" || kill -9 "$E2E_XVFB_PID"
+    e2e_kill TERM "$E2E_XVFB_PID"
+    e2e_wait 10 e2e_gone "$E2E_XVFB_PID" || e2e_kill KILL "$E2E_XVFB_PID"
     E2E_XVFB_PID=
 }

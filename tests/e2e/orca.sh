@@ -23,8 +23,8 @@ ORCA_LOG=$E2E_TMP/orca.log
 # The screen reader goes first at the end, then whatever lib.sh started.
 orca_stop() {
     [[ -n $ORCA_PID ]] || return 0
-    kill "$ORCA_PID" 2>/dev/null
-    e2e_wait 5 e2e_gone "$ORCA_PID" || kill -9 "$ORCA_PID" 2>/dev/null
+    e2e_kill TERM "$ORCA_PID"
+    e2e_wait 5 e2e_gone "$ORCA_PID" || e2e_kill KILL "$ORCA_PID"
     wait "$ORCA_PID" 2>/dev/null
     ORCA_PID=
 }
@@ -61,6 +61,7 @@ spoken_count() { spoken | wc -l; }
 E2E_ORCA_LOG=$ORCA_LOG PYTHONPATH=$here/orca PATH=$here/orca:$PATH orca --debug-file="$ORCA_LOG" \
     >"$E2E_TMP/orca-output.log" 2>&1 &
 ORCA_PID=$!
+e2e_track "$ORCA_PID"
 heard_since() { spoken | tail -n +"$(($1 + 1))"; }
 has_line() { heard_since "$1" | grep -qxF -- "$2"; }
 # shellcheck disable=SC2317 # run through e2e_wait

@@ -51,7 +51,7 @@ e2e_check "try again: keys written" 22 "$(grep -c '^[^[].*=' "$conf" 2>/dev/null
 # The session's close asks nothing.
 block
 e2e_start_program
-kill -TERM "$E2E_PID"
+e2e_kill TERM "$E2E_PID"
 e2e_expect_exit "SIGTERM" 3
 e2e_check "SIGTERM: lines said" 1 "$(said)"
 e2e_check "SIGTERM: the line" "$line" "$(head -n 1 "$stderr_log")"

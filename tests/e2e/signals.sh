@@ -131,7 +131,7 @@ for signal in TERM INT HUP; do
         toggle_first_icon 86
         expected=("${present[@]}")
     fi
-    kill -"$signal" "$E2E_PID"
+    e2e_kill "$signal" "$E2E_PID"
     expect_exit 15 || e2e_die "the program was still running 15 s after SIG$signal"
     e2e_check "exit status after SIG$signal" 0 "$status"
     expect_file "after SIG$signal" "${expected[@]}"

@@ -40,6 +40,7 @@ e2e_start_display() {
         # then is lost with the reset that follows the last client's going.
         xprop -root -spy _XKB_RULES_NAMES >"$E2E_TMP/layout-holder.log" 2>&1 &
         holder=$!
+        e2e_track "$holder"
         e2e_wait 5 grep -qs '^_XKB_RULES_NAMES' "$E2E_TMP/layout-holder.log" ||
             e2e_die "the X server did not answer before the layouts were set"
         setxkbmap -layout "$E2E_XKB_LAYOUT" || e2e_die "setxkbmap could not set $E2E_XKB_LAYOUT"
@@ -48,10 +49,11 @@ e2e_start_display() {
         --use-pixman --width="$E2E_SCREEN_W" --height="$E2E_SCREEN_H" --debug \
         --log="$E2E_TMP/weston.log" >"$E2E_TMP/weston-stdout.log" 2>&1 &
     E2E_WM_PID=$!
+    e2e_track "$E2E_WM_PID"
     e2e_wait 15 e2e_wl_desktop_ready ||
         e2e_die "weston showed no desktop within 15 s (see weston.log)$(e2e_wl_weston_said)"
     if [[ -n $holder ]]; then
-        kill "$holder" 2>/dev/null
+        e2e_kill TERM "$holder"
         wait "$holder" 2>/dev/null
     fi
     # weston moves its pointer by the X pointer's relative motion and stops it at its edges: a
@@ -128,6 +130,7 @@ e2e_start_program() {
     LC_ALL=$E2E_PROGRAM_LOCALE "$E2E_PROGRAM" >"$E2E_TMP/program-stdout.log" \
         2>"$E2E_TMP/program-stderr.log" &
     E2E_PID=$!
+    e2e_track "$E2E_PID"
     E2E_WIN=$(e2e_wait_new_window '^Tessavine$' 20) ||
         e2e_die "weston shows no window titled exactly 'Tessavine' within 20 s$(e2e_program_said)"
     e2e_settle
@@ -204,8 +207,8 @@ e2e_close_main_and_expect_exit() {
 
 # The compositor goes away under the program, as a crashed session's would.
 e2e_display_goes_away() {
-    kill "$E2E_WM_PID"
-    e2e_wait 10 e2e_gone "$E2E_WM_PID" || kill -9 "$E2E_WM_PID"
+    e2e_kill TERM "$E2E_WM_PID"
+    e2e_wait 10 e2e_gone "$E2E_WM_PID" || e2e_kill KILL "$E2E_WM_PID"
     E2E_WM_PID=
 }
 
