@@ -166,10 +166,12 @@ e2e_focus_main() {
 }
 
 # e2e_wl_wait_active WINDOW: waits until the window has the keyboard, which Qt shows by drawing
-# its title in black instead of grey; keys sent before then go to the window that had it.
+# its title in black instead of grey; keys sent before then go to the window that had it. A
+# window that has it and goes on showing a grey title misleads its user as much.
 e2e_wl_wait_active() {
+    E2E_CHECKS=$((E2E_CHECKS + 1))
     e2e_wait "$E2E_PATIENCE" e2e_wl_is_active "$1" ||
-        e2e_log "window $1 did not show itself active within $E2E_PATIENCE s"
+        e2e_fail "window $1 did not show itself active within $E2E_PATIENCE s"
 }
 # Black in the title bar, where the title is, outside the pointer's picture: its outline is black
 # too, and a press on the title bar leaves the pointer there.
