@@ -16,9 +16,14 @@ if [[ ${1:-} != --inside ]]; then
     mkdir -p "$tmp/home" "$tmp/config" "$tmp/cache"
     mkdir -m 700 "$tmp/runtime"
     xvfb_pid=
+    # Xvfb is ended only while it is still this shell's running child: once it has ended, its pid
+    # can be any other process's.
     # shellcheck disable=SC2317 # run by the EXIT trap
     end() {
-        [[ -z $xvfb_pid ]] || { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
+        if [[ -n $xvfb_pid && " $(jobs -pr | tr '\n' ' ') " == *" $xvfb_pid "* ]]; then
+            kill "$xvfb_pid" 2>/dev/null
+            wait "$xvfb_pid" 2>/dev/null
+        fi
         rm -rf "$tmp"
     }
     trap end EXIT
