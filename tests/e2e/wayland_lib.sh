@@ -131,8 +131,16 @@ e2e_start_program() {
         2>"$E2E_TMP/program-stderr.log" &
     E2E_PID=$!
     e2e_track "$E2E_PID"
-    E2E_WIN=$(e2e_wait_new_window '^Tessavine$' 20) ||
+    if ! E2E_WIN=$(e2e_wait_new_window '^Tessavine$' 20); then
+        {
+            e2e_where_stuck "$E2E_PID"
+            printf '\nweston:\n'
+            e2e_where_stuck "$E2E_WM_PID"
+            printf '\nits scene graph:\n'
+            e2e_wl_scene
+        } >"$E2E_TMP/program-stuck.log" 2>&1
         e2e_die "weston shows no window titled exactly 'Tessavine' within 20 s$(e2e_program_said)"
+    fi
     e2e_settle
     e2e_log "main window: client and surface $E2E_WIN, client area $(e2e_geometry "$E2E_WIN")"
 }
