@@ -131,7 +131,7 @@ e2e_start_program() {
         2>"$E2E_TMP/program-stderr.log" &
     E2E_PID=$!
     e2e_track "$E2E_PID"
-    if ! E2E_WIN=$(e2e_wait_new_window '^Tessavine$' 20); then
+    if ! E2E_WIN=$(e2e_wl_wait_main_window); then
         {
             e2e_where_stuck "$E2E_PID"
             printf '\nweston:\n'
@@ -139,10 +139,44 @@ e2e_start_program() {
             printf '\nits scene graph:\n'
             e2e_wl_scene
         } >"$E2E_TMP/program-stuck.log" 2>&1
-        e2e_die "weston shows no window titled exactly 'Tessavine' within 20 s$(e2e_program_said)"
+        e2e_die "weston shows no window titled exactly 'Tessavine': the program showed none and did no work for 20 s, or showed none within 60 s$(e2e_program_said)"
     fi
     e2e_settle
     e2e_log "main window: client and surface $E2E_WIN, client area $(e2e_geometry "$E2E_WIN")"
+}
+
+# The main window of a program just started, as e2e_wait_new_window prints it. On its first show
+# Qt 6.4's Wayland plugin loads and starts the GL driver, without which it draws no title bar;
+# on a loaded machine that alone has taken longer than 20 s (the driver moves its thread onto
+# every processor in turn). So the wait fails once the program has done no work for 20 s, a
+# program that waits for something that never comes, and keeps to 60 s in all.
+e2e_wl_wait_main_window() {
+    local deadline=$((SECONDS + 60)) busy_at=$SECONDS work last=''
+    while ((SECONDS <= deadline)); do
+        e2e_wait_new_window '^Tessavine$' 0 && return 0
+        e2e_gone "$E2E_PID" && return 1
+        work=$(e2e_wl_work_done "$E2E_PID") || return 1
+        if [[ $work != "$last" ]]; then
+            last=$work
+            busy_at=$SECONDS
+        fi
+        ((SECONDS - busy_at < 20)) || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# e2e_wl_work_done PID: the processor time the process has used, in clock ticks, and "busy" while
+# its main thread runs or waits on the disk (a library being read in).
+e2e_wl_work_done() {
+    local stat fields
+    { read -r stat </proc/"$1"/stat; } 2>/dev/null || return 1
+    stat=${stat##*) }
+    read -ra fields <<<"$stat"
+    case ${fields[0]} in
+    R | D) printf 'busy %s\n' "$SECONDS" ;;
+    *) printf '%s\n' $((fields[11] + fields[12])) ;;
+    esac
 }
 
 # weston grants a popup its grab only while the key that opened it is the last thing the keyboard
